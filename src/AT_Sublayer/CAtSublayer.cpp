@@ -1,0 +1,225 @@
+#include "CAtSublayer.h"
+
+#include <cstring>
+#include <new>
+
+CAtSublayer::CAtSublayer() = default;
+CAtSublayer::~CAtSublayer() = default;
+
+int ATSubLayer_CreateInstance(TInterfaceAtSublayer*& instance)
+{
+    auto* layer = new (std::nothrow) CAtSublayer();
+    if (layer == nullptr)
+        return 1;
+    instance = layer;
+    return 0;
+}
+
+int ATSubLayer_DestroyInstance(TInterfaceAtSublayer*& instance)
+{
+    delete instance;
+    instance = nullptr;
+    return 0;
+}
+
+int ATSublayer_HandleReport(void* context, const char* line)
+{
+    auto* layer = static_cast<TInterfaceAtSublayer*>(context);
+    if (layer == nullptr || line == nullptr)
+        return 0;
+    UpperReportCallback callback = nullptr;
+    void* upperContext = nullptr;
+    layer->GetUpperReport(callback, upperContext);
+    if (callback == nullptr)
+        return 0;
+
+    auto starts = [line](const char* p) { return std::strncmp(line, p, std::strlen(p)) == 0; };
+    if (starts("+CMTI:") || starts("+CDSI:") || starts("+CDS:")) {
+        TASRNewSMS data;
+        data.line = line;
+        callback(upperContext, 0, &data);
+    } else if (starts("+CUSD: ")) {
+        TASRCusd data;
+        data.line = line;
+        callback(upperContext, 1, &data);
+    } else if (starts("BUSY")) {
+        callback(upperContext, 2, nullptr);
+    } else if (starts("NO ANSWER")) {
+        callback(upperContext, 3, nullptr);
+    } else if (starts("NO CARRIER")) {
+        callback(upperContext, 4, nullptr);
+    } else if (starts("NO DIALTONE")) {
+        callback(upperContext, 5, nullptr);
+    } else if (starts("RING") || starts("+CRING:")) {
+        callback(upperContext, 6, nullptr);
+    } else if (starts("+STIN:")) {
+        std::string data = line;
+        callback(upperContext, 7, &data);
+    }
+    return 0;
+}
+
+// --- Communication control -------------------------------------------------
+
+int CAtSublayer::StartCommunication(const void* parameter)
+{
+    return m_lower.StartCommunication ? m_lower.StartCommunication(parameter) : 1;
+}
+
+int CAtSublayer::EndCommunication()
+{
+    return m_lower.EndCommunication ? m_lower.EndCommunication() : 1;
+}
+
+int CAtSublayer::RestartCommunication()
+{
+    return m_lower.RestartCommunication ? m_lower.RestartCommunication() : 1;
+}
+
+int CAtSublayer::CancelCurATExecution()
+{
+    return m_lower.CancelCurATExecution ? m_lower.CancelCurATExecution() : 1;
+}
+
+int CAtSublayer::RegisterReportCallback(UpperReportCallback callback, void* context)
+{
+    m_upperCallback = callback;
+    m_upperContext = context;
+    return 0;
+}
+
+int CAtSublayer::GetUpperReport(UpperReportCallback& callback, void*& context)
+{
+    callback = m_upperCallback;
+    context = m_upperContext;
+    return 0;
+}
+
+int CAtSublayer::RegisterLowerCBs(const TInterfaceAtSublayerLower& lower)
+{
+    m_lower = lower;
+    if (m_lower.RegisterReportHandler != nullptr)
+        m_lower.RegisterReportHandler(&ATSublayer_HandleReport, this);
+
+    // Handed out in this order: PIN, phonebook, network, SMS, system, USSD,
+    // call, GPS, SIM toolkit; each accepts.
+    ExecATCallback exec = m_lower.ExecAT;
+    CAtUtilityBase* utilities[] = {
+        // @@registration order
+        &m_systemUtility,
+    };
+    for (CAtUtilityBase* utility : utilities) {
+        if (utility->RegisterExecAT(exec) != 0)
+            break;
+    }
+    return 0;
+}
+
+// --- System ------------------------------------------------------------------
+
+int CAtSublayer::SystemInitComm() { return m_systemUtility.SystemInitComm(); }
+int CAtSublayer::SystemSyncComm() { return m_systemUtility.SystemSyncComm(); }
+int CAtSublayer::SystemGetEquipmentInfo(TEquipmentInfo& info)
+{
+    return m_systemUtility.SystemGetEquipmentInfo(info);
+}
+
+int CAtSublayer::SystemGetPdpContext(char* cid, char* pdpType, char* apn)
+{
+    if (cid == nullptr || pdpType == nullptr || apn == nullptr)
+        return 1;
+    TPdpContext context{};
+    if (m_systemUtility.SystemGetPdpContext(context) != 0)
+        return 1;
+    // Caller buffers hold 8, 24 and 128 bytes.
+    std::memcpy(cid, context.cid, sizeof context.cid);
+    std::memcpy(pdpType, context.pdpType, sizeof context.pdpType);
+    std::memcpy(apn, context.apn, sizeof context.apn);
+    return 0;
+}
+
+int CAtSublayer::SystemSetPdpContext(const char* apn, const char* address)
+{
+    return m_systemUtility.SystemSetPdpContext(apn, address);
+}
+
+int CAtSublayer::SystemSetPdpContext(const char* cid, const char* pdpType, const char* apn,
+                                     const char* extra)
+{
+    if (cid == nullptr || *cid == '\0' || std::strlen(cid) > 7)
+        return 1;
+    if (pdpType == nullptr || *pdpType == '\0' || std::strlen(pdpType) > 23)
+        return 1;
+    if (apn == nullptr || std::strlen(apn) >= 128)
+        apn = "";
+    return m_systemUtility.SystemSetPdpContext(cid, pdpType, apn, extra);
+}
+
+int CAtSublayer::SystemGetPhoneFunctionality(int& value)
+{
+    return m_systemUtility.SystemGetPhoneFunctionality(value);
+}
+int CAtSublayer::SystemSetPhoneFunctionality(int value)
+{
+    return m_systemUtility.SystemSetPhoneFunctionality(value);
+}
+int CAtSublayer::SystemGetDeviceStartState(int& state)
+{
+    return m_systemUtility.SystemGetDeviceStartState(state);
+}
+int CAtSublayer::SystemSetDeviceStartState(int state)
+{
+    return m_systemUtility.SystemSetDeviceStartState(state);
+}
+int CAtSublayer::SystemGetCUREF(char* curef) { return m_systemUtility.SystemGetCUREF(curef); }
+int CAtSublayer::SystemGetMsisdn(char* msisdn) { return m_systemUtility.SystemGetMsisdn(msisdn); }
+int CAtSublayer::SystemSetAutoConnect(int state, bool restart)
+{
+    return m_systemUtility.SystemSetAutoConnect(state, restart);
+}
+int CAtSublayer::SystemGetAutoConnectStatus(char* status)
+{
+    return m_systemUtility.SystemGetAutoConnectStatus(status);
+}
+int CAtSublayer::SystemEcmManualConnect(int a, int b, std::string apn, int c, int auth,
+                                        std::string user, std::string password)
+{
+    return m_systemUtility.SystemEcmManualConnect(a, b, apn, c, auth, user, password);
+}
+int CAtSublayer::SystemEcmManualDisConnect() { return m_systemUtility.SystemEcmManualDisConnect(); }
+int CAtSublayer::SystemGetConnectStatus(int& status)
+{
+    return m_systemUtility.SystemGetConnectStatus(status);
+}
+int CAtSublayer::SystemEcmSetAuthUserNamePswd(int a, int b, std::string& user, std::string& password)
+{
+    std::string userCopy = user;
+    std::string passwordCopy = password;
+    return m_systemUtility.SystemEcmSetAuthUserNamePswd(a, b, userCopy, passwordCopy);
+}
+int CAtSublayer::SystemATManualConnect(int a, int b, std::string apn, int c, int auth,
+                                       std::string user, std::string password)
+{
+    return m_systemUtility.SystemATManualConnect(a, b, apn, c, auth, user, password);
+}
+int CAtSublayer::SystemATManualDisConnect() { return m_systemUtility.SystemATManualDisConnect(); }
+int CAtSublayer::SystemATConnectStatus(int& status)
+{
+    return m_systemUtility.SystemATConnectStatus(status);
+}
+
+// @@PIN family
+
+// @@Network family
+
+// @@Phonebook family
+
+// @@SMS family
+
+// @@USSD family
+
+// @@Call family
+
+// @@GPS family
+
+// @@STK family

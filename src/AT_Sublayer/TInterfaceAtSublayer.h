@@ -1,0 +1,97 @@
+#pragma once
+
+#include <list>
+#include <string>
+
+#include "ATResultCode.h"
+#include "AtCommon.h"
+#include "CSystemUtility.h"
+
+// Upward report callback: (context, report code, report data).
+typedef int (*UpperReportCallback)(void* context, int reportCode, const void* data);
+// A host's report handler: (context, report line).
+typedef int (*ReportHandler)(void* context, const char* line);
+
+// The host's hooks. The host of this system sets only ExecAT.
+struct TInterfaceAtSublayerLower {
+    int (*StartCommunication)(const void* parameter);
+    int (*EndCommunication)();
+    int (*RestartCommunication)();
+    ExecATCallback ExecAT;
+    int (*CancelCurATExecution)();
+    int (*RegisterReportHandler)(ReportHandler handler, void* context);
+};
+
+// Report data handed to the upper callback: the report line.
+struct TASRNewSMS {
+    std::string line;
+};
+struct TASRCusd {
+    std::string line;
+};
+
+// Every modem operation the worker can ask for. Each returns an ATResultCode.
+class TInterfaceAtSublayer {
+public:
+    // Communication control and callbacks
+    virtual int StartCommunication(const void* parameter) = 0;
+    virtual int EndCommunication() = 0;
+    virtual int RestartCommunication() = 0;
+    virtual int CancelCurATExecution() = 0;
+    virtual int RegisterReportCallback(UpperReportCallback callback, void* context) = 0;
+    virtual int RegisterLowerCBs(const TInterfaceAtSublayerLower& lower) = 0;
+    virtual int GetUpperReport(UpperReportCallback& callback, void*& context) = 0;
+
+    // System
+    virtual int SystemInitComm() = 0;
+    virtual int SystemSyncComm() = 0;
+    virtual int SystemGetEquipmentInfo(TEquipmentInfo& info) = 0;
+    virtual int SystemGetPdpContext(char* cid, char* pdpType, char* apn) = 0;
+    virtual int SystemSetPdpContext(const char* apn, const char* address) = 0;
+    virtual int SystemSetPdpContext(const char* cid, const char* pdpType, const char* apn,
+                                    const char* extra) = 0;
+    virtual int SystemGetPhoneFunctionality(int& value) = 0;
+    virtual int SystemSetPhoneFunctionality(int value) = 0;
+    virtual int SystemGetDeviceStartState(int& state) = 0;
+    virtual int SystemSetDeviceStartState(int state) = 0;
+    virtual int SystemGetCUREF(char* curef) = 0;
+    virtual int SystemGetMsisdn(char* msisdn) = 0;
+    virtual int SystemSetAutoConnect(int state, bool restart) = 0;
+    virtual int SystemGetAutoConnectStatus(char* status) = 0;
+    virtual int SystemEcmManualConnect(int a, int b, std::string apn, int c, int auth,
+                                       std::string user, std::string password) = 0;
+    virtual int SystemEcmManualDisConnect() = 0;
+    virtual int SystemGetConnectStatus(int& status) = 0;
+    virtual int SystemEcmSetAuthUserNamePswd(int a, int b, std::string& user, std::string& password) = 0;
+    virtual int SystemATManualConnect(int a, int b, std::string apn, int c, int auth, std::string user,
+                                      std::string password) = 0;
+    virtual int SystemATManualDisConnect() = 0;
+    virtual int SystemATConnectStatus(int& status) = 0;
+
+    // @@PIN family
+
+    // @@Network family
+
+    // @@Phonebook family
+
+    // @@SMS family
+
+    // @@USSD family
+
+    // @@Call family
+
+    // @@GPS family
+
+    // @@STK family
+
+    virtual ~TInterfaceAtSublayer() = default;
+
+    // @@Network operation after the destructor
+};
+
+// Creates the layer: 0 and the pointer set, or 1 with the pointer unchanged.
+int ATSubLayer_CreateInstance(TInterfaceAtSublayer*& instance);
+// Destroys the layer when set; always nulls the pointer and returns 0.
+int ATSubLayer_DestroyInstance(TInterfaceAtSublayer*& instance);
+// Classifies one unsolicited line for the upper callback (context = the layer).
+int ATSublayer_HandleReport(void* context, const char* line);

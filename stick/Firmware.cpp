@@ -1,0 +1,402 @@
+#include "Firmware.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "SystemFeature.h"
+
+namespace stick {
+
+namespace {
+
+std::string upper(std::string s)
+{
+    for (auto& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+const std::map<std::string, int>& cmeNumbers()
+{
+    static const std::map<std::string, int> table = {
+        {"phone failure", 0},
+        {"operation not allowed", 3},
+        {"operation not supported", 4},
+        {"PH-SIM PIN required", 5},
+        {"PH-FSIM PIN required", 6},
+        {"PH-FSIM PUK required", 7},
+        {"SIM not inserted", 10},
+        {"SIM PIN required", 11},
+        {"SIM PUK required", 12},
+        {"SIM failure", 13},
+        {"SIM busy", 14},
+        {"SIM wrong", 15},
+        {"incorrect password", 16},
+        {"SIM PIN2 required", 17},
+        {"SIM PUK2 required", 18},
+        {"memory full", 20},
+        {"invalid index", 21},
+        {"not found", 22},
+        {"memory failure", 23},
+        {"text string too long", 24},
+        {"invalid characters in text string", 25},
+        {"no network service", 30},
+        {"network timeout", 31},
+        {"network not allowed - emergency calls only", 32},
+        {"network personalization PIN required", 40},
+        {"network personalization PUK required", 41},
+        {"network subset personalization PIN required", 42},
+        {"network subset personalization PUK required", 43},
+        {"service provider personalization PIN required", 44},
+        {"service provider personalization PUK required", 45},
+        {"corporate personalization PIN required", 46},
+        {"corporate personalization PUK required", 47},
+        {"unknown", 100},
+    };
+    return table;
+}
+
+constexpr char kCtrlZ = 0x1A;
+constexpr char kEsc = 0x1B;
+
+} // namespace
+
+int CmeNumber(const std::string& text)
+{
+    auto it = cmeNumbers().find(text);
+    return it == cmeNumbers().end() ? 100 : it->second;
+}
+
+Firmware::Firmware()
+{
+    add<SystemFeature>();
+    // Feature models of the other command families are added here.
+}
+
+Firmware::~Firmware() = default;
+
+void Firmware::addCommand(const std::string& name, Handler handler)
+{
+    m_handlers[upper(name)] = std::move(handler);
+}
+
+void Firmware::setFault(const std::string& command, Fault fault)
+{
+    m_faults[upper(command)] = std::move(fault);
+}
+
+void Firmware::clearFaults() { m_faults.clear(); }
+
+void Firmware::setSplit(int chunkBytes, int gapMs)
+{
+    m_chunk = chunkBytes;
+    m_gapMs = gapMs;
+}
+
+void Firmware::factoryReset()
+{
+    m_echo = true;
+    m_quiet = false;
+    m_verbose = true;
+    m_cmee = 0;
+    for (auto& f : m_features)
+        f->factoryReset();
+}
+
+void Firmware::emit(const std::string& bytes, int delayMs, bool abortable)
+{
+    if (!m_sink || bytes.empty())
+        return;
+    if (m_chunk <= 0) {
+        m_sink(bytes, delayMs, abortable);
+        return;
+    }
+    int delay = delayMs;
+    for (std::size_t i = 0; i < bytes.size(); i += static_cast<std::size_t>(m_chunk)) {
+        m_sink(bytes.substr(i, static_cast<std::size_t>(m_chunk)), delay, abortable);
+        delay = m_gapMs;
+    }
+}
+
+void Firmware::unsolicited(const std::string& line) { emit("\r\n" + line + "\r\n", 0); }
+
+void Firmware::unsolicitedInsideNextAnswer(const std::string& line) { m_inside.push_back(line); }
+
+void Firmware::input(const std::string& bytes)
+{
+    for (char c : bytes) {
+        if (m_promptHandler) {
+            if (c == kEsc) {
+                // Leaving the prompt without sending.
+                m_promptHandler = nullptr;
+                m_promptBody.clear();
+                emit(m_verbose ? "\r\nOK\r\n" : "0\r", 0);
+            } else if (c == kCtrlZ) {
+                auto handler = std::move(m_promptHandler);
+                m_promptHandler = nullptr;
+                std::string body = std::move(m_promptBody);
+                m_promptBody.clear();
+                if (m_echo)
+                    emit(std::string(1, c), 0);
+                sendReply(handler(body), {});
+            } else {
+                if (m_echo)
+                    emit(std::string(1, c), 0);
+                m_promptBody += c;
+            }
+            continue;
+        }
+        if (c == kEsc) {
+            // ESC ends a running search and drops a half-typed line.
+            if (m_dropper)
+                m_dropper();
+            m_line.clear();
+            continue;
+        }
+        if (m_echo)
+            emit(std::string(1, c), 0);
+        if (c == '\r') {
+            std::string line = std::move(m_line);
+            m_line.clear();
+            runLine(line);
+        } else if (c == '\n') {
+            // Line feeds between commands are ignored.
+        } else if (c == 0x08) {
+            if (!m_line.empty())
+                m_line.pop_back();
+        } else {
+            m_line += c;
+        }
+    }
+}
+
+std::optional<Fault> Firmware::takeFault(const AtCommand& command)
+{
+    for (const std::string& key : {upper(command.raw), command.name}) {
+        auto it = m_faults.find(key);
+        if (it == m_faults.end())
+            continue;
+        Fault fault = it->second;
+        if (it->second.times > 0 && --it->second.times == 0)
+            m_faults.erase(it);
+        return fault;
+    }
+    return std::nullopt;
+}
+
+void Firmware::runLine(const std::string& rawLine)
+{
+    // Leading blanks are allowed; "AT" in either case starts a command line.
+    std::size_t start = rawLine.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return;
+    std::string line = rawLine.substr(start);
+    if (line.size() < 2 || std::toupper(static_cast<unsigned char>(line[0])) != 'A' ||
+        std::toupper(static_cast<unsigned char>(line[1])) != 'T')
+        return; // not a command: a real modem ignores it
+    m_received.push_back(line);
+    std::string body = line.substr(2);
+
+    std::vector<std::string> lines;
+    Reply last;
+    parseAndRun(body, lines, last);
+    sendReply(last, lines);
+}
+
+// Runs every command of one line; stops at the first that does not end in OK.
+bool Firmware::parseAndRun(const std::string& body, std::vector<std::string>& lines, Reply& last)
+{
+    std::size_t i = 0;
+    last = Reply::ok();
+    while (i < body.size()) {
+        AtCommand command;
+        char c = body[i];
+        if (c == ';' || c == ' ') {
+            ++i;
+            continue;
+        }
+        if (c == '+' || c == '$' || c == '^' || c == '%') {
+            // Extended command: name, then "=?", "?", "=args" or nothing, up to ';'.
+            std::size_t end = body.find(';', i);
+            if (end == std::string::npos)
+                end = body.size();
+            std::string text = body.substr(i, end - i);
+            i = end;
+            std::size_t n = 1;
+            while (n < text.size() && (std::isalnum(static_cast<unsigned char>(text[n])) || text[n] == '_'))
+                ++n;
+            command.name = upper(text.substr(0, n));
+            command.raw = text;
+            std::string tail = text.substr(n);
+            if (tail == "=?")
+                command.kind = AtCommand::Test;
+            else if (tail == "?")
+                command.kind = AtCommand::Query;
+            else if (!tail.empty() && tail[0] == '=') {
+                command.kind = AtCommand::Set;
+                command.args = tail.substr(1);
+            } else if (tail.empty())
+                command.kind = AtCommand::Exec;
+            else {
+                last = Reply::err();
+                return false;
+            }
+        } else {
+            // Basic command: a letter (or '&' and a letter) and an optional number.
+            std::size_t n = 1;
+            if (c == '&' && i + 1 < body.size())
+                n = 2;
+            command.name = upper(body.substr(i, n));
+            std::size_t argStart = i + n;
+            std::size_t argEnd = argStart;
+            while (argEnd < body.size() && std::isdigit(static_cast<unsigned char>(body[argEnd])))
+                ++argEnd;
+            command.args = body.substr(argStart, argEnd - argStart);
+            if (argEnd < body.size() && body[argEnd] == '?' ) {
+                command.kind = AtCommand::Query;
+                ++argEnd;
+            } else {
+                command.kind = command.args.empty() ? AtCommand::Exec : AtCommand::Set;
+            }
+            command.raw = body.substr(i, argEnd - i);
+            i = argEnd;
+        }
+
+        if (auto fault = takeFault(command)) {
+            switch (fault->kind) {
+            case Fault::NoAnswer:
+                last = Reply::ok();
+                last.final = Reply::Nothing;
+                return false;
+            case Fault::Error:
+                last = Reply::err();
+                return false;
+            case Fault::CmeError:
+                last = Reply::cme(fault->text);
+                return false;
+            case Fault::CmsError:
+                last = Reply::cms(std::atoi(fault->text.c_str()));
+                return false;
+            case Fault::Garbage:
+                last = Reply::ok();
+                last.final = Reply::Nothing;
+                emit(fault->text, 0);
+                return false;
+            case Fault::Delay: {
+                Reply r = dispatch(command);
+                lines.insert(lines.end(), r.lines.begin(), r.lines.end());
+                r.lines.clear();
+                r.delayMs += fault->delayMs;
+                last = r;
+                if (r.final != Reply::Ok)
+                    return false;
+                continue;
+            }
+            }
+        }
+
+        Reply r = dispatch(command);
+        lines.insert(lines.end(), r.lines.begin(), r.lines.end());
+        r.lines.clear();
+        last = r;
+        if (r.final != Reply::Ok)
+            return false;
+    }
+    return true;
+}
+
+Reply Firmware::dispatch(const AtCommand& command)
+{
+    const std::string& name = command.name;
+    if (name == "E") {
+        m_echo = command.args != "0";
+        return Reply::ok();
+    }
+    if (name == "Q") {
+        m_quiet = command.args == "1";
+        return Reply::ok();
+    }
+    if (name == "V") {
+        m_verbose = command.args != "0";
+        return Reply::ok();
+    }
+    if (name == "&F" || name == "Z") {
+        factoryReset();
+        return Reply::ok();
+    }
+    if (name == "+CMEE") {
+        if (command.kind == AtCommand::Query)
+            return Reply::ok({"+CMEE: " + std::to_string(m_cmee)});
+        if (command.kind == AtCommand::Test)
+            return Reply::ok({"+CMEE: (0-2)"});
+        if (command.kind == AtCommand::Set && (command.args == "0" || command.args == "1" ||
+                                               command.args == "2")) {
+            m_cmee = command.args[0] - '0';
+            return Reply::ok();
+        }
+        return Reply::err();
+    }
+    auto it = m_handlers.find(name);
+    if (it == m_handlers.end())
+        return Reply::err();
+    return it->second(command);
+}
+
+std::string Firmware::finalText(const Reply& reply) const
+{
+    switch (reply.final) {
+    case Reply::Ok:
+        return m_verbose ? "OK" : "0";
+    case Reply::Error:
+        return m_verbose ? "ERROR" : "4";
+    case Reply::CmeError:
+        if (m_cmee == 2)
+            return "+CME ERROR: " + reply.error;
+        if (m_cmee == 1)
+            return "+CME ERROR: " + std::to_string(CmeNumber(reply.error));
+        return m_verbose ? "ERROR" : "4";
+    case Reply::CmsError:
+        return "+CMS ERROR: " + reply.error;
+    default:
+        return {};
+    }
+}
+
+void Firmware::sendReply(const Reply& reply, const std::vector<std::string>& extraLines)
+{
+    std::vector<std::string> lines = extraLines;
+    lines.insert(lines.end(), reply.lines.begin(), reply.lines.end());
+
+    std::vector<std::string> inside;
+    inside.swap(m_inside);
+
+    std::string out;
+    const char* crlf = m_verbose ? "\r\n" : "";
+    bool first = true;
+    for (const auto& line : lines) {
+        out += "\r\n" + line + "\r\n";
+        if (first) {
+            for (const auto& u : inside)
+                out += "\r\n" + u + "\r\n";
+            inside.clear();
+            first = false;
+        }
+    }
+    for (const auto& u : inside)
+        out += "\r\n" + u + "\r\n";
+
+    if (reply.final == Reply::Prompt) {
+        m_promptHandler = reply.onBody;
+        m_promptBody.clear();
+        out += "\r\n> ";
+    } else if (reply.final != Reply::Nothing && !m_quiet) {
+        std::string text = finalText(reply);
+        if (m_verbose)
+            out += std::string(crlf) + text + crlf;
+        else
+            out += text + "\r";
+    }
+    emit(out, reply.delayMs, reply.abortable);
+}
+
+} // namespace stick

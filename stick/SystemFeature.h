@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "Firmware.h"
+
+namespace stick {
+
+// Identity, PDP contexts, phone functionality, start state, customer
+// reference, own number, and the vendor data-link commands (ECM, CONN,
+// RMNET auto-connect).
+class SystemFeature : public Feature {
+public:
+    struct Identity {
+        std::string manufacturer = "Netdeck Devices";
+        std::string model = "ND-3G200";
+        std::string revision = "ND200_V1.2.07";
+        std::string serialNumber = "352099001761481";
+        std::string imsi = "262019876543210";
+        std::string msisdn = "+491701234567";
+        std::string hardwareVersion = "HW-ND200-B";
+        std::string qcnVersion = "QCN_ND200_0105";
+        std::string curef = "ND200-2AEUDE1";
+    };
+    struct PdpContext {
+        int cid;
+        std::string type;
+        std::string apn;
+        std::string address;
+    };
+    struct ConnectRequest {
+        std::string apn, user, password;
+        int auth = 0;
+    };
+
+    void install(Firmware& firmware) override;
+    void factoryReset() override;
+
+    Identity identity;
+    std::vector<PdpContext> contexts{{1, "IP", "internet", ""}};
+    int cfun = 1;
+    int startState = 0;
+    int autoConnect = 0;    // AT+RMNET
+    int restarts = 0;       // AT+CFUN=1,1 seen
+    // The ECM link comes up this long after the connect command.
+    int linkUpDelayMs = 200;
+    bool refuseConnect = false;
+    std::vector<ConnectRequest> connects;
+
+    bool linkUp() const;
+    // The network drops the link.
+    void dropLink() { m_linkUpAt.reset(); }
+
+private:
+    Reply ecm(const AtCommand& command);
+    Reply conn(const AtCommand& command);
+
+    std::optional<std::chrono::steady_clock::time_point> m_linkUpAt;
+    std::optional<std::chrono::steady_clock::time_point> m_connUpAt;
+};
+
+// Splits "a,\"b\",c" into fields, quotes removed.
+std::vector<std::string> SplitArgs(const std::string& args);
+
+} // namespace stick
