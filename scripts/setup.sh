@@ -12,6 +12,7 @@ PACKAGES=(
   mobile-broadband-provider-info fonts-dejavu-core
   dbus dbus-x11 gnome-keyring libsecret-tools
   xvfb xauth socat
+  clang libclang-rt-14-dev
 )
 
 missing=()

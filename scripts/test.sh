@@ -7,5 +7,6 @@ bash scripts/setup.sh
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNETDECK_SANITIZE=ON
 cmake --build build/test -j "$jobs"
+bash scripts/fuzz.sh
 cd build/test
 ctest --output-on-failure -j "$jobs" --timeout 300 "$@"
