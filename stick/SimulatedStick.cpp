@@ -130,6 +130,7 @@ void SimulatedStick::enqueue(const std::string& bytes, int delayMs, bool abortab
         due = m_lastDue;
     m_lastDue = due;
     m_out.push_back({due, bytes, abortable});
+    wake();
 }
 
 bool SimulatedStick::dropAbortable()

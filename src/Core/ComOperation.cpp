@@ -1,0 +1,420 @@
+#include "ComOperation.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "CNSLog.h"
+
+const char _gszUnsolicitedReportTable[_gUnsolicitedReportTableArrayCount][30] = {
+    "+CMTI:", "+CDSI:", "+CUSD:", "RING", "NO CARRIER", "+STIN:", "+CME ERROR: retry operation",
+    "DIAL CONNECT REQUEST",
+};
+
+const char _gszResponseMatchTable[_gMatchTableArrayCount][20] = {
+    "+CME ERROR:", "+CMS ERROR:", "ERROR", "OK",
+};
+
+const char* const cszCRLF = "\r\n";
+
+namespace {
+
+constexpr std::size_t kReadSize = 5120;
+constexpr char kEsc = 0x1B;
+
+bool endsWith(const std::string& s, const char* tail)
+{
+    std::size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// A final result counts only as a whole line: "OK", "ERROR", or a line that
+// begins "+CME ERROR:" / "+CMS ERROR:". Data lines that merely contain the
+// words (an SMS text, an operator name) do not end the exchange.
+bool hasFinalResult(const std::string& text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + pos, end - pos);
+        if (!line.empty()) {
+            for (const char* row : _gszResponseMatchTable) {
+                std::string_view r(row);
+                bool prefixRow = r.back() == ':';
+                if (prefixRow ? line.substr(0, r.size()) == r : line == r)
+                    return true;
+            }
+        }
+        pos = end + 1;
+    }
+    return false;
+}
+
+// The modem's prompt for an SMS body: ">" or "> " right after a CR LF, at the end.
+bool endsWithPrompt(const std::string& text)
+{
+    return endsWith(text, "\r\n>") || endsWith(text, "\r\n> ");
+}
+
+void maskQuoted(std::string& s, std::size_t from, bool lastOnly)
+{
+    std::size_t lastOpen = std::string::npos, lastClose = std::string::npos;
+    std::size_t pos = from;
+    while (true) {
+        std::size_t open = s.find('"', pos);
+        if (open == std::string::npos)
+            break;
+        std::size_t close = s.find('"', open + 1);
+        if (close == std::string::npos)
+            break;
+        if (!lastOnly) {
+            s.replace(open + 1, close - open - 1, "****");
+            close = open + 5;
+        }
+        lastOpen = open;
+        lastClose = close;
+        pos = close + 1;
+    }
+    if (lastOnly && lastOpen != std::string::npos)
+        s.replace(lastOpen + 1, lastClose - lastOpen - 1, "****");
+}
+
+bool startsWithNoCase(const std::string& s, const char* prefix)
+{
+    std::size_t n = std::strlen(prefix);
+    if (s.size() < n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::toupper(static_cast<unsigned char>(s[i])) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+std::string maskCommand(const std::string& command)
+{
+    std::string s = command;
+    if (startsWithNoCase(s, "AT+CPIN=") || startsWithNoCase(s, "AT+CLCK=") ||
+        startsWithNoCase(s, "AT+CPWD=")) {
+        if (s.find('"') != std::string::npos) {
+            maskQuoted(s, 0, false);
+        } else {
+            // Unquoted codes: everything after '=' up to the line end.
+            std::size_t eq = s.find('=');
+            std::size_t end = s.find_first_of("\r\n", eq);
+            s.replace(eq + 1, (end == std::string::npos ? s.size() : end) - eq - 1, "****");
+        }
+    } else if (startsWithNoCase(s, "AT+ECM=") || startsWithNoCase(s, "AT+CONN=")) {
+        maskQuoted(s, 0, true);
+    } else if (startsWithNoCase(s, "AT$QCPDPP=")) {
+        // The last two fields: user name and password, unquoted.
+        std::size_t end = s.find_first_of("\r\n");
+        if (end == std::string::npos)
+            end = s.size();
+        std::size_t last = s.rfind(',', end);
+        std::size_t second = last == std::string::npos || last == 0 ? std::string::npos : s.rfind(',', last - 1);
+        if (second != std::string::npos)
+            s.replace(second + 1, end - second - 1, "****,****");
+    }
+    return s;
+}
+
+} // namespace
+
+std::string MaskSecrets(const std::string& command, const std::string& text)
+{
+    std::string masked = maskCommand(command);
+    if (masked == command)
+        return text;
+    if (text == command)
+        return masked;
+    // An answer repeats the command when the modem echoes it.
+    std::string out = text;
+    std::size_t pos = 0;
+    while ((pos = out.find(command, pos)) != std::string::npos) {
+        out.replace(pos, command.size(), masked);
+        pos += masked.size();
+    }
+    return out;
+}
+
+// --- ComOperation -------------------------------------------------------------
+
+ComOperation* ComOperation::GetInstance()
+{
+    static ComOperation* _comOperationObject = new ComOperation();
+    return _comOperationObject;
+}
+
+ComOperation::ComOperation() : m_ticks(&ComOperation::TickCount) {}
+
+ComOperation::~ComOperation()
+{
+    reset();
+}
+
+uint32_t ComOperation::TickCount()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    uint64_t ticks = static_cast<uint64_t>(ts.tv_sec) * 60 + static_cast<uint64_t>(ts.tv_nsec) * 60 / 1000000000ULL;
+    return static_cast<uint32_t>(ticks);
+}
+
+void ComOperation::clearQueue()
+{
+    for (auto* report : m_reports)
+        delete report;
+    m_reports.clear();
+}
+
+int ComOperation::openCom(const char* path)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    clearQueue();
+    if (m_fd >= 0)
+        closeLocked();
+    m_cancel = false;
+    m_copsCancel = false;
+    if (path == nullptr)
+        return COM_OPEN_FAILED;
+    std::string target = path; // path may be m_devicePath itself
+
+    int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return COM_OPEN_FAILED;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return COM_OPEN_FAILED;
+    }
+    m_fd = fd;
+
+    struct termios tio;
+    std::memset(&tio, 0, sizeof tio);
+    tcgetattr(fd, &tio);
+    tio.c_iflag = IGNPAR;
+    tio.c_oflag = 0;
+    tio.c_cflag = CS8 | CSTOPB | CREAD | PARENB | CLOCAL | CRTSCTS;
+    tio.c_lflag = 0;
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    tcflush(fd, TCIFLUSH);
+    tcsetattr(fd, TCSANOW, &tio);
+
+    m_devicePath = target.substr(0, 512);
+    return COM_SUCCESS;
+}
+
+int ComOperation::closeLocked()
+{
+    int fd = m_fd;
+    if (fd < 0)
+        return COM_NO_PORT;
+    if (::close(fd) != 0 && errno != EINTR)
+        return COM_CLOSE_FAILED;
+    m_fd = -1;
+    return COM_SUCCESS;
+}
+
+int ComOperation::closeCom()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return closeLocked();
+}
+
+void ComOperation::reset()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_fd >= 0)
+        closeLocked();
+    clearQueue();
+}
+
+void ComOperation::getUnsoliciteReportList(std::list<UnsolicitedReportDataType*>** list)
+{
+    if (list != nullptr)
+        *list = &m_reports;
+}
+
+std::unique_ptr<UnsolicitedReportDataType> ComOperation::takeUnsolicitedReport()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (m_reports.empty())
+        return nullptr;
+    std::unique_ptr<UnsolicitedReportDataType> report(m_reports.front());
+    m_reports.pop_front();
+    return report;
+}
+
+std::size_t ComOperation::unsolicitedReportCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_reports.size();
+}
+
+void ComOperation::checkUnsolicitedReport(std::string& text, const char* prefix)
+{
+    for (int type = 0; type < _gUnsolicitedReportTableArrayCount; ++type) {
+        const char* row = _gszUnsolicitedReportTable[type];
+        std::size_t rowLen = std::strlen(row);
+        bool keepOne = prefix != nullptr && std::strstr(prefix, row) != nullptr;
+        bool leftOne = false;
+        std::list<std::string> cut;
+
+        std::size_t pos = text.find(row);
+        while (pos != std::string::npos) {
+            // A report counts only at the start of a line.
+            if (pos < 2 || text.compare(pos - 2, 2, cszCRLF) != 0) {
+                pos = text.find(row, pos + rowLen);
+                continue;
+            }
+            std::size_t start = pos - 2;
+            std::size_t close = text.find(cszCRLF, pos);
+            if (close == std::string::npos)
+                break; // the line is not complete yet: it stays in the text
+            if (keepOne && !leftOne) {
+                leftOne = true;
+                pos = text.find(row, pos + rowLen);
+                continue;
+            }
+            cut.push_back(text.substr(start, close + 2 - start));
+            // The closing LF stays, so the text keeps its line structure.
+            text.erase(start, close + 1 - start);
+            pos = text.find(row, start);
+        }
+        for (auto& line : cut)
+            m_reports.push_back(new UnsolicitedReportDataType{static_cast<unsolicited_report_e_type>(type), std::move(line)});
+    }
+}
+
+void ComOperation::drainPending()
+{
+    // Whatever the modem sent since the last exchange (a late answer, a
+    // report) must not end this one: its reports are queued, the rest dropped.
+    std::string pending;
+    char buffer[kReadSize];
+    while (true) {
+        ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        pending.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (pending.empty())
+        return;
+    if (!endsWith(pending, cszCRLF))
+        pending += cszCRLF;
+    checkUnsolicitedReport(pending, nullptr);
+}
+
+bool ComOperation::writeAll(const char* data, std::size_t size, uint32_t start, uint32_t limit)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(m_fd, data + done, size - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (static_cast<uint32_t>(m_ticks() - start) > limit)
+            return false;
+        struct pollfd p{m_fd, POLLOUT, 0};
+        poll(&p, 1, 10);
+    }
+    return true;
+}
+
+int ComOperation::writeCom(const char* command, const char* prefix, int seconds, std::string& answer)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    bool isCops = command != nullptr && std::strstr(command, "AT+COPS=?") != nullptr;
+    uint32_t limit = static_cast<uint32_t>(seconds) * 60;
+
+    if (m_fd < 0)
+        return COM_NO_PORT;
+    if (command == nullptr || *command == '\0')
+        return COM_WRITE_FAILED;
+
+    drainPending();
+    uint32_t start = m_ticks();
+    if (!writeAll(command, std::strlen(command), start, limit))
+        return COM_WRITE_FAILED;
+
+    std::string text;
+    char buffer[kReadSize];
+    while (true) {
+        if (m_cancel.exchange(false))
+            return COM_CANCELLED;
+        if (isCops && m_copsCancel) {
+            char esc = kEsc;
+            [[maybe_unused]] ssize_t ignored = ::write(m_fd, &esc, 1);
+            m_copsCancel = false;
+            return COM_CANCELLED;
+        }
+        if (static_cast<uint32_t>(m_ticks() - start) > limit) {
+            if (++m_nTimeOut <= 40)
+                return COM_TIMEOUT;
+            // Every 41st time-out the port is opened anew, in case the
+            // driver has wedged.
+            std::string path = m_devicePath;
+            closeLocked();
+            openCom(path.c_str());
+            m_nTimeOut = 0;
+            return COM_TIMEOUT;
+        }
+
+        struct pollfd p{m_fd, POLLIN, 0};
+        struct timespec wait{0, 500000};
+        ppoll(&p, 1, &wait, nullptr);
+        ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n <= 0)
+            continue;
+        text.append(buffer, static_cast<std::size_t>(n));
+
+        if (text.size() >= 3 && endsWith(text, cszCRLF)) {
+            checkUnsolicitedReport(text, prefix);
+            if (hasFinalResult(text)) {
+                answer = text;
+                m_copsCancel = false;
+                return COM_SUCCESS;
+            }
+        } else if (endsWithPrompt(text)) {
+            answer = text;
+            m_copsCancel = false;
+            return COM_SUCCESS;
+        }
+    }
+}
+
+// --- The exchange hook ------------------------------------------------------------
+
+int g_ExecAT(const char* command, const char* prefix, int timeoutMs,
+             std::list<std::string>& /*finalResults: the exchange ends on its own table*/,
+             std::string& answer)
+{
+    std::string cmd = command ? command : "";
+    CNSLOG(CNSLOG_NORMAL, "\nSEND: >>\n%s", maskCommand(cmd).c_str());
+    int seconds = timeoutMs / 1000;
+    if (seconds <= 0)
+        seconds = 1;
+    int rc = ComOperation::GetInstance()->writeCom(command, prefix, seconds, answer);
+    CNSLOG(CNSLOG_NORMAL, "\nRECEIVE: <<%s", MaskSecrets(cmd, rc == 0 ? answer : std::string()).c_str());
+    switch (rc) {
+    case COM_SUCCESS:
+        return 0;
+    case COM_TIMEOUT:
+        return 2;
+    case COM_CANCELLED:
+        return 30;
+    default:
+        return 1;
+    }
+}
