@@ -1,0 +1,82 @@
+#include "CNSTextField.h"
+
+#include "CNSTextLimit.h"
+
+namespace {
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool isTelChar(QChar c) { return isDigit(c) || QStringView(u"#pPtTwW+*").contains(c); }
+
+// Keeps the characters that pass; every character is looked at, so a paste
+// cannot slip a refused one past the filter.
+template <typename Pred> QString keepOnly(const QString& text, Pred pass)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (pass(c))
+            out.append(c);
+    }
+    return out;
+}
+
+} // namespace
+
+CNSTextField::CNSTextField(QWidget* parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { textDidChange(); });
+}
+
+void CNSTextField::setTextChangeCallback(const QByteArray& selector, QObject* target)
+{
+    _callback.action = selector;
+    _callback.target = target;
+}
+
+void CNSTextField::setTextLimitUnicodeMax(int unicodeMax, int asciiMax)
+{
+    _nUnicodeMax = unicodeMax;
+    _nAsciiMax = asciiMax;
+}
+
+QString CNSTextField::checkForTypeTelNumber(const QString& text) { return keepOnly(text, isTelChar); }
+
+QString CNSTextField::checkForTypeDigitOnly(const QString& text) { return keepOnly(text, isDigit); }
+
+QString CNSTextField::checkForTypeTelName(const QString& text, int& limit) const
+{
+    // WAITS: the UCS-2 test of the string helpers.
+    limit = 0;
+    return text;
+}
+
+QString CNSTextField::checkFormat(const QString& text, int& limit) const
+{
+    switch (_textFormat) {
+    case TEXT_FORMAT_TEL_NUMBER:
+        return checkForTypeTelNumber(text);
+    case TEXT_FORMAT_TEL_NAME:
+        return checkForTypeTelName(text, limit);
+    case TEXT_FORMAT_DIGIT_ONLY:
+        return checkForTypeDigitOnly(text);
+    default:
+        return text;
+    }
+}
+
+void CNSTextField::textDidChange()
+{
+    const QString before = text();
+    int limit = _nTextMax == 0 ? kDefaultLimit : _nTextMax;
+    QString after = checkFormat(before, limit);
+    // The cut works on the filtered text, so a refused character never comes back.
+    if (after.size() > limit)
+        after = CNSTextLeft(after, limit);
+    if (after != before) {
+        const int cursor = cursorPosition() - int(before.size() - after.size());
+        setText(after);
+        setCursorPosition(qBound(0, cursor, int(after.size())));
+    }
+    _callback.perform();
+}
