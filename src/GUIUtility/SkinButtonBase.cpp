@@ -37,14 +37,9 @@ bool SkinButtonBase::togglesOnClick() const
 
 void SkinButtonBase::nextCheckState()
 {
-    if (!togglesOnClick())
-        return;
-    // A radio cell turns on when clicked and is turned off by its group.
-    if (_buttonType == Radio) {
-        setChecked(true);
-        return;
-    }
-    QAbstractButton::nextCheckState();
+    // A radio cell's group also turns its previous choice off through here.
+    if (togglesOnClick())
+        QAbstractButton::nextCheckState();
 }
 
 void SkinButtonBase::setPicture(const QImage& image)
