@@ -25,8 +25,14 @@ NSTextFieldEx::NSTextFieldEx(QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new Validator(this));
     connect(this, &QLineEdit::textChanged, this, [this] { remember(); });
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { remember(); });
-    connect(this, &QLineEdit::selectionChanged, this, [this] { remember(); });
+    // Some edits (input methods) move the cursor before the proposal is
+    // vetted; the text before the edit must survive that.
+    const auto rememberPlace = [this] {
+        if (text() == _lastText)
+            remember();
+    };
+    connect(this, &QLineEdit::cursorPositionChanged, this, rememberPlace);
+    connect(this, &QLineEdit::selectionChanged, this, rememberPlace);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         // textEdited comes before textChanged, so _lastText still holds the
         // text before the edit; a refused edit comes back as that text.

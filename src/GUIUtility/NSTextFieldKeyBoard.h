@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QPointer>
 
 #include "NSTextFieldEx.h"
 
-class QAbstractButton;
 
 // A vetting text field that presses its send button on Return.
 class NSTextFieldKeyBoard : public NSTextFieldEx {

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QObject>
 #include <QPainter>
 #include <QString>
@@ -46,6 +47,24 @@ inline int quarterOfColour(QRgb pixel)
             return i + 1;
     }
     return 0;
+}
+
+// Types the text one character (code point) at a time, as key presses that
+// carry the character, so that non-ASCII characters can be typed too.
+inline int typeText(QWidget* w, const QString& text)
+{
+    int keys = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QString ch(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            ch.append(text.at(++i));
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(w, &release);
+        ++keys;
+    }
+    return keys;
 }
 
 inline QImage grabImage(QWidget* widget)
