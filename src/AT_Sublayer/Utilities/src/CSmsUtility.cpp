@@ -143,6 +143,16 @@ bool IsEightBitDeliver(const TTpduData& t)
 
 // --- Storage exchanges ------------------------------------------------------------------
 
+int CSmsUtility::OkExchange(const char* command, const char* prefix, int timeoutMs,
+                            std::initializer_list<const char*> finals)
+{
+    std::string answer;
+    int rc = WriteComm(answer, command, prefix, timeoutMs, finals);
+    if (rc != 0)
+        return rc;
+    return AtContains(answer, "OK") ? 0 : 1;
+}
+
 int CSmsUtility::SetMemoryOfReadAndDeleted(int memory)
 {
     const char* name = SmsMemoryName(memory);

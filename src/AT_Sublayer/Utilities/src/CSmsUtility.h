@@ -366,6 +366,9 @@ public:
     bool ListLoaded() const { return m_listLoaded; }
 
 private:
+    // One exchange: its failure passes up, an answer without "OK" gives 1.
+    int OkExchange(const char* command, const char* prefix, int timeoutMs,
+                   std::initializer_list<const char*> finals);
     // Exchanges of initialisation and sending.
     int SetNewMessageIndications(int mode, int mt, int bm, int ds, int bfr);
     int DisableCellBroadcast();

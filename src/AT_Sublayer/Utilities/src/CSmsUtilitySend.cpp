@@ -32,29 +32,17 @@ int CSmsUtility::SetNewMessageIndications(int mode, int mt, int bm, int ds, int 
 {
     std::string command;
     FormatCommand(command, "AT+CNMI=%d,%d,%d,%d,%d\r", mode, mt, bm, ds, bfr);
-    std::string answer;
-    int rc = WriteComm(answer, command.c_str(), nullptr, 1000, {"OK", "+CMS ERROR", "ERROR"});
-    if (rc != 0)
-        return rc;
-    return AtContains(answer, "OK") ? 0 : 1;
+    return OkExchange(command.c_str(), nullptr, 1000, {"OK", "+CMS ERROR", "ERROR"});
 }
 
 int CSmsUtility::DisableCellBroadcast()
 {
-    std::string answer;
-    int rc = WriteComm(answer, "AT+CSCB=1\r", nullptr, 10000, {"OK", "ERROR", "+CMS ERROR"});
-    if (rc != 0)
-        return rc;
-    return AtContains(answer, "OK") ? 0 : 1;
+    return OkExchange("AT+CSCB=1\r", nullptr, 10000, {"OK", "ERROR", "+CMS ERROR"});
 }
 
 int CSmsUtility::SetMoreMessageToSend()
 {
-    std::string answer;
-    int rc = WriteComm(answer, "AT+CMMS=2\r", nullptr, 1000, {"OK", "ERROR", "+CME ERROR"});
-    if (rc != 0)
-        return rc;
-    return AtContains(answer, "OK") ? 0 : 1;
+    return OkExchange("AT+CMMS=2\r", nullptr, 1000, {"OK", "ERROR", "+CME ERROR"});
 }
 
 int CSmsUtility::SetMessageFormat(const char* format)
@@ -63,11 +51,7 @@ int CSmsUtility::SetMessageFormat(const char* format)
         return 1;
     std::string command;
     FormatCommand(command, "AT+CMGF=%s\r", format);
-    std::string answer;
-    int rc = WriteComm(answer, command.c_str(), nullptr, 1000, {"OK", "ERROR", "+CME ERROR"});
-    if (rc != 0)
-        return rc;
-    return AtContains(answer, "OK") ? 0 : 1;
+    return OkExchange(command.c_str(), nullptr, 1000, {"OK", "ERROR", "+CME ERROR"});
 }
 
 int CSmsUtility::SelectTeCharacterSet(int code, int codePage, int part)
@@ -92,11 +76,7 @@ int CSmsUtility::SelectTeCharacterSet(int code, int codePage, int part)
     std::string command;
     if (!FormatCommand(command, "AT+CSCS=\"%s\"\r", name.c_str()))
         return 1;
-    std::string answer;
-    int rc = WriteComm(answer, command.c_str(), nullptr, 1000, {"OK", "ERROR", "+CME ERROR"});
-    if (rc != 0)
-        return rc;
-    return AtContains(answer, "OK") ? 0 : 1;
+    return OkExchange(command.c_str(), nullptr, 1000, {"OK", "ERROR", "+CME ERROR"});
 }
 
 int CSmsUtility::SetServiceCenterAddress(const char* number, int type)
