@@ -1,6 +1,7 @@
 #include "CNSTextField.h"
 
 #include "CNSTextLimit.h"
+#include "CStringUtility.h"
 
 namespace {
 
@@ -46,8 +47,9 @@ QString CNSTextField::checkForTypeDigitOnly(const QString& text) { return keepOn
 
 QString CNSTextField::checkForTypeTelName(const QString& text, int& limit) const
 {
-    // WAITS: the UCS-2 test of the string helpers.
-    limit = 0;
+    // The whole text is tested, however long.
+    limit = isUnicodeString(reinterpret_cast<const uint16_t*>(text.utf16())) ? _nUnicodeMax
+                                                                              : _nAsciiMax;
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <QValidator>
 
 #include "CNSTextLimit.h"
+#include "CStringUtility.h"
 
 // Qt offers no hook before an edit; a validator sees every proposed text
 // (typing, paste, drop, input methods). The edit is worked out by comparing
@@ -108,6 +109,12 @@ bool NSTextFieldEx::checkInput(const QString& inserted) const
     case INPUT_FORMAT_DIAL:
         return digit || first == QLatin1Char('#') || first == QLatin1Char('*')
             || first == QLatin1Char('+');
+    case INPUT_FORMAT_GSM7:
+    case INPUT_FORMAT_UCS2: {
+        // The whole insertion, up to a zero unit if it holds one.
+        const int type = GetEncodeType(reinterpret_cast<const uint16_t*>(inserted.utf16()));
+        return type == (_formatType == INPUT_FORMAT_GSM7 ? 0 : 2);
+    }
     case INPUT_FORMAT_DIGIT_HASH_STAR:
         return digit || first == QLatin1Char('#') || first == QLatin1Char('*');
     case INPUT_FORMAT_DIGIT_DOT:

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "Bundle.h"
+#include "CStringUtility.h"
 
 void CommonFunction::setFrame(QWidget* widget, const QRectF& frame)
 {
@@ -210,6 +211,18 @@ void CommonFunction::setTextColor2Button(QAbstractButton* button, const QColor& 
     palette.setColor(QPalette::ButtonText, color);
     button->setPalette(palette);
     button->update();
+}
+
+int CommonFunction::GetSegmentCountOfMessage(const QString& text)
+{
+    // The whole text, however long (the counter takes its length).
+    int remaining = 0;
+    int parts = 0;
+    int used = 0;
+    int capacity = 0;
+    GetMessageInfo(reinterpret_cast<const uint16_t*>(text.utf16()), int(text.size()), remaining,
+                   parts, used, capacity);
+    return parts;
 }
 
 void CommonFunction::createLabelObject(QLabel*& label, const QColor& textColor,

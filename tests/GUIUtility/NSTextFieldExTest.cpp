@@ -116,6 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
         VetCase{"DotComma", INPUT_FORMAT_DIGIT_DOT, {}, QStringLiteral(",5"), false},
         VetCase{"PlusPlus", INPUT_FORMAT_DIGIT_PLUS, {}, QStringLiteral("+86"), true},
         VetCase{"PlusHash", INPUT_FORMAT_DIGIT_PLUS, {}, QStringLiteral("#86"), false},
+        // é is in the GSM 7-bit alphabet; a CJK character is not.
+        VetCase{"Gsm7Accent", INPUT_FORMAT_GSM7, {}, QString::fromUtf8("caf\xC3\xA9"), true},
+        VetCase{"Gsm7Cjk", INPUT_FORMAT_GSM7, {}, QString::fromUtf8("ab\xE4\xB8\xAD"), false},
+        VetCase{"Gsm7Extension", INPUT_FORMAT_GSM7, {}, QString::fromUtf8("[\xE2\x82\xAC]"), true},
+        VetCase{"Ucs2Cjk", INPUT_FORMAT_UCS2, {}, QString::fromUtf8("ab\xE4\xB8\xAD"), true},
+        VetCase{"Ucs2Plain", INPUT_FORMAT_UCS2, {}, QStringLiteral("abc"), false},
+        VetCase{"Gsm7LongPaste", INPUT_FORMAT_GSM7, {}, QString(6000, QLatin1Char('x')), true},
+        VetCase{"Gsm7LongPasteCjkAtEnd", INPUT_FORMAT_GSM7, {}, QString(6000, QLatin1Char('x')) + QString::fromUtf8("\xE4\xB8\xAD"), false},
         VetCase{"NoFormat", 0, {}, QStringLiteral("anything"), true},
         VetCase{"FormatAboveNine", 10, {}, QStringLiteral("anything"), true}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -217,3 +217,31 @@ TEST(CNSComboBox, LimitFiveAndNone)
     QTest::keyClicks(open.lineEdit(), QStringLiteral("*100*2#"));
     EXPECT_EQ(open.currentText(), QStringLiteral("*100*2#"));
 }
+
+TEST(CNSTextField, NameFormatLimitDependsOnUcs2)
+{
+    testApp();
+    {
+        // Until both limits are set the name field keeps nothing.
+        CNSTextField field;
+        field.setTextFormatType(TEXT_FORMAT_TEL_NAME);
+        typeText(&field, QStringLiteral("Bo"));
+        EXPECT_EQ(field.text(), QString());
+    }
+    CNSTextField field;
+    field.setTextFormatType(TEXT_FORMAT_TEL_NAME);
+    field.setTextLimitUnicodeMax(3, 6);
+    paste(&field, QStringLiteral("Johannes"));
+    EXPECT_EQ(field.text(), QStringLiteral("Johann"));
+    field.clear();
+    paste(&field, QString::fromUtf8("\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD")); // four Cyrillic letters
+    EXPECT_EQ(field.text(), QString::fromUtf8("\xD0\x98\xD0\xB2\xD0\xB0"));
+    // The UCS-2 test covers the whole text, also past 256 units.
+    field.clear();
+    field.setTextLimitUnicodeMax(300, 400);
+    paste(&field, QString(299, QLatin1Char('a')) + QString::fromUtf8("\xE4\xB8\xAD"));
+    EXPECT_EQ(field.text().size(), 300);
+    field.clear();
+    paste(&field, QString(350, QLatin1Char('a')));
+    EXPECT_EQ(field.text().size(), 350);
+}
