@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 
 namespace {
-const QColor kHighlight = QColor::fromRgbF(0.8706f, 0.7451f, 0.0196f, 1.0f);
+const QColor kHighlight(222, 190, 5);
 }
 
 MenuButton::MenuButton(QWidget* parent) : SkinButtonBase(parent)
