@@ -59,26 +59,14 @@ void CNSButton::setFourImage(const QImage& strip)
     QRectF frame = CommonFunction::frame(this);
     frame.setSize(QSizeF(strip.width() / 4, strip.height()));
     CommonFunction::setFrame(this, frame);
-    for (int i = 0; i < 4; ++i)
-        _imgs[i] = CNSDealWithImage(strip, i + 1);
+    _imgs.cut(strip);
     if (isQuarterKind(_cnsButtonType)) {
-        setPicture(_imgs[0]);
-        setAlternateImage(_cnsButtonType == CNS_BUTTON_TYPE_TOGGLE ? _imgs[1] : _imgs[2]);
+        setPicture(_imgs.quarter(1));
+        setAlternateImage(_cnsButtonType == CNS_BUTTON_TYPE_TOGGLE ? _imgs.quarter(2) : _imgs.quarter(3));
     }
 }
 
-void CNSButton::releaseImages()
-{
-    for (QImage& image : _imgs)
-        image = QImage();
-}
 
-QImage CNSButton::quarter(int i) const
-{
-    if (i < 1 || i > 4)
-        return {};
-    return _imgs[i - 1];
-}
 
 int CNSButton::quarterFor(int kind, bool enabled, bool on, bool pressed, bool hovered)
 {
@@ -101,7 +89,7 @@ int CNSButton::quarterFor(int kind, bool enabled, bool on, bool pressed, bool ho
 
 int CNSButton::currentQuarter() const
 {
-    if (_imgs[0].isNull())
+    if (_imgs.quarter(1).isNull())
         return 0;
     return quarterFor(_cnsButtonType, isEnabled(), isChecked(), isDown(), isHovered());
 }
@@ -111,5 +99,5 @@ QImage CNSButton::currentPicture() const
     const int q = currentQuarter();
     if (q == 0)
         return SkinButtonBase::currentPicture();
-    return _imgs[q - 1];
+    return _imgs.quarter(q);
 }

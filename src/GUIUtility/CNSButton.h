@@ -1,7 +1,6 @@
 #pragma once
 
-#include <array>
-
+#include "CNSDealWithImage.h"
 #include "SkinButtonBase.h"
 
 enum {
@@ -33,9 +32,9 @@ public:
     void setTextColor(const QColor& color) { SkinButtonBase::setTextColor(color); }
     void setBoolBarBtn(bool flag) { _blBarBtn = flag; }
     bool boolBarBtn() const { return _blBarBtn; }
-    void releaseImages();
+    void releaseImages() { _imgs.release(); }
     // Quarter i (1 to 4) as cut; null when none.
-    QImage quarter(int i) const;
+    QImage quarter(int i) const { return _imgs.quarter(i); }
 
     // The quarter a kind shows in a state: 1 to 4, or 0 for a kind without quarters.
     static int quarterFor(int kind, bool enabled, bool on, bool pressed, bool hovered);
@@ -45,7 +44,7 @@ public:
     QImage currentPicture() const override;
 
 private:
-    std::array<QImage, 4> _imgs;
+    CNSQuarters _imgs;
     QImage _imgFourInOne;
     int _cnsButtonType = CNS_BUTTON_TYPE_PLAIN;
     bool _blBarBtn = false;

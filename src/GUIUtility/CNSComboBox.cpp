@@ -21,11 +21,7 @@ void CNSComboBox::textDidChange()
 {
     QLineEdit* edit = lineEdit();
     const QString text = edit->text();
-    if (_nTextMax >= 1 && text.size() > _nTextMax) {
-        const int cursor = edit->cursorPosition();
-        const QString cut = CNSTextLeft(text, _nTextMax);
-        edit->setText(cut);
-        edit->setCursorPosition(qMin(cursor, int(cut.size())));
-    }
+    if (_nTextMax >= 1 && text.size() > _nTextMax)
+        CNSPutFilteredText(edit, text, CNSTextLeft(text, _nTextMax));
     _callback.perform();
 }

@@ -24,10 +24,9 @@ void CNSFourImageButton::setImageArray(const QImage& strip)
         frame.setSize(QSizeF(strip.width() / 4, strip.height()));
         CommonFunction::setFrame(this, frame);
     }
-    for (int i = 0; i < 4; ++i)
-        _imgs[i] = CNSDealWithImage(strip, i + 1);
-    setPicture(_imgs[0]);
-    setAlternateImage(_imgs[2]);
+    _imgs.cut(strip);
+    setPicture(_imgs.quarter(1));
+    setAlternateImage(_imgs.quarter(3));
     setTracking(true);
 }
 
@@ -40,28 +39,17 @@ void CNSFourImageButton::performClick()
     click();
 }
 
-void CNSFourImageButton::releaseImages()
-{
-    for (QImage& image : _imgs)
-        image = QImage();
-}
 
-QImage CNSFourImageButton::quarter(int i) const
-{
-    if (i < 1 || i > 4)
-        return {};
-    return _imgs[i - 1];
-}
 
 int CNSFourImageButton::currentQuarter() const
 {
     int q = CNSButton::quarterFor(CNS_BUTTON_TYPE_MOMENTARY_HOVER, isEnabled(), false, isDown(),
                                   isHovered() && !_normalShown);
-    return _imgs[q - 1].isNull() ? 0 : q;
+    return _imgs.quarter(q).isNull() ? 0 : q;
 }
 
 QImage CNSFourImageButton::currentPicture() const
 {
     const int q = currentQuarter();
-    return q == 0 ? QImage() : _imgs[q - 1];
+    return q == 0 ? QImage() : _imgs.quarter(q);
 }

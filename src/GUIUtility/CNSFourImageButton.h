@@ -1,7 +1,6 @@
 #pragma once
 
-#include <array>
-
+#include "CNSDealWithImage.h"
 #include "SkinButtonBase.h"
 
 // The text button of the pages: one four-state strip (normal, mouse over,
@@ -22,8 +21,8 @@ public:
     void performClick();
     void setTitle(const QString& title) { setText(title); }
     void setTextColor(const QColor& color) { SkinButtonBase::setTextColor(color); }
-    void releaseImages();
-    QImage quarter(int i) const;
+    void releaseImages() { _imgs.release(); }
+    QImage quarter(int i) const { return _imgs.quarter(i); }
     int currentQuarter() const;
 
     QImage currentPicture() const override;
@@ -33,7 +32,7 @@ protected:
     void mouseExited() override { _normalShown = false; }
 
 private:
-    std::array<QImage, 4> _imgs;
+    CNSQuarters _imgs;
     bool _isAutoSize = true;
     bool _normalShown = false;
 };

@@ -27,10 +27,6 @@ void CNSSecureTextField::textDidChange()
     QString after = _txtFormatType == 1 ? checkForTypeNumber(before) : before;
     if (after.size() > _nTextMax)
         after = CNSTextLeft(after, _nTextMax);
-    if (after != before) {
-        const int cursor = cursorPosition() - int(before.size() - after.size());
-        setText(after);
-        setCursorPosition(qBound(0, cursor, int(after.size())));
-    }
+    CNSPutFilteredText(this, before, after);
     _callback.perform();
 }

@@ -75,10 +75,6 @@ void CNSTextField::textDidChange()
     // The cut works on the filtered text, so a refused character never comes back.
     if (after.size() > limit)
         after = CNSTextLeft(after, limit);
-    if (after != before) {
-        const int cursor = cursorPosition() - int(before.size() - after.size());
-        setText(after);
-        setCursorPosition(qBound(0, cursor, int(after.size())));
-    }
+    CNSPutFilteredText(this, before, after);
     _callback.perform();
 }

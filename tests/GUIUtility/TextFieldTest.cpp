@@ -212,6 +212,12 @@ TEST(CNSComboBox, LimitFiveAndNone)
     EXPECT_EQ(box.currentText(), QStringLiteral("*100#"));
     EXPECT_EQ(recorder.calls, 6);
 
+    // Typed in the middle of a full text: the end is cut, the cursor stays after the new character.
+    box.lineEdit()->setCursorPosition(1);
+    QTest::keyClicks(box.lineEdit(), QStringLiteral("5"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("*5100"));
+    EXPECT_EQ(box.lineEdit()->cursorPosition(), 2);
+
     CNSComboBox open;
     open.setTextLimitMax(0);
     QTest::keyClicks(open.lineEdit(), QStringLiteral("*100*2#"));
