@@ -10,5 +10,5 @@ QString CNSTextLeft(const QString& text, int n);
 // The largest cut position not above n that keeps surrogate pairs whole.
 int CNSTextSafeCut(const QString& text, int n);
 // Puts the filtered text into the field after an edit, keeping the cursor
-// where it was less what the filter took away.
+// where the user left it.
 void CNSPutFilteredText(QLineEdit* edit, const QString& before, const QString& after);
