@@ -304,10 +304,15 @@ int CPbUtility::PBDeleteItem(int storage, int index)
     return 0;
 }
 
-int CPbUtility::WriteEntry(int storage, int index, const TPbBaseInfo& info)
+bool CPbUtility::IsAcceptedNumber(int storage, const std::string& number) const
 {
     std::size_t limit = m_maxNumberLen[storage] != 0 ? m_maxNumberLen[storage] : kNumberLimitUnknown;
-    if (!AtIsPhonebookNumber(info.number, limit))
+    return AtIsPhonebookNumber(number, limit);
+}
+
+int CPbUtility::WriteEntry(int storage, int index, const TPbBaseInfo& info)
+{
+    if (!IsAcceptedNumber(storage, info.number))
         return 1;
     std::string hexName;
     for (char16_t unit : AtWideToUtf16(info.name))
@@ -358,7 +363,7 @@ int CPbUtility::PBGetStorageInfo(TPbStorageInfo& info)
 int CPbUtility::PBAddItem(const TPbNewItem& item, int& index)
 {
     int s = item.storage;
-    if (!IsStorage(s))
+    if (!IsStorage(s) || !IsAcceptedNumber(s, item.info.number))
         return 1;
     // Without a good read the free indexes are not known: read again rather
     // than overwrite a contact.

@@ -72,6 +72,7 @@ private:
     int QueryLengths(int& numberLen, int& nameLen);
     int SelectCharSet(int code, int codePage = 0, int part = 0);
     int ReadList(int storage, std::list<TPbBaseItem>& out);
+    bool IsAcceptedNumber(int storage, const std::string& number) const;
     int WriteEntry(int storage, int index, const TPbBaseInfo& info);
 
     int m_used[2] = {0, 0};
