@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "CallFeature.h"
+#include "GpsFeature.h"
+#include "StkFeature.h"
 #include "SystemFeature.h"
 
 namespace stick {
@@ -70,6 +73,9 @@ int CmeNumber(const std::string& text)
 Firmware::Firmware()
 {
     add<SystemFeature>();
+    add<CallFeature>();
+    add<GpsFeature>();
+    add<StkFeature>();
     // Feature models of the other command families are added here.
 }
 
@@ -241,6 +247,14 @@ bool Firmware::parseAndRun(const std::string& body, std::vector<std::string>& li
                 last = Reply::err();
                 return false;
             }
+        } else if (c == 'D' || c == 'd') {
+            // Dial: the dial string runs to the end of the line (V.250); a
+            // closing ';' makes it a voice call.
+            command.name = "D";
+            command.args = body.substr(i + 1);
+            command.kind = command.args.empty() ? AtCommand::Exec : AtCommand::Set;
+            command.raw = body.substr(i);
+            i = body.size();
         } else {
             // Basic command: a letter (or '&' and a letter) and an optional number.
             std::size_t n = 1;
@@ -357,6 +371,14 @@ std::string Firmware::finalText(const Reply& reply) const
         return m_verbose ? "ERROR" : "4";
     case Reply::CmsError:
         return "+CMS ERROR: " + reply.error;
+    case Reply::NoCarrier:
+        return m_verbose ? "NO CARRIER" : "3";
+    case Reply::Busy:
+        return m_verbose ? "BUSY" : "7";
+    case Reply::NoAnswer:
+        return m_verbose ? "NO ANSWER" : "8";
+    case Reply::NoDialtone:
+        return m_verbose ? "NO DIALTONE" : "6";
     default:
         return {};
     }
@@ -396,6 +418,8 @@ void Firmware::sendReply(const Reply& reply, const std::vector<std::string>& ext
         else
             out += text + "\r";
     }
+    for (const auto& u : reply.after)
+        out += "\r\n" + u + "\r\n";
     emit(out, reply.delayMs, reply.abortable);
 }
 

@@ -4,6 +4,9 @@
 
 #include "CSystemUtility.h"
 // @@utility includes
+#include "CCallUtility.h"
+#include "CGPSUtility.h"
+#include "CSTKUtility.h"
 
 class CAtSublayer : public TInterfaceAtSublayer {
 public:
@@ -54,10 +57,24 @@ public:
     // @@USSD family
 
     // @@Call family
+    int CallInit() override;
+    int CallDial(const char* number) override;
+    int CallAnswer() override;
+    int CallHangUp() override;
+    int CallSendDTMF(char tone) override;
+    int CallHandleCallEnd(bool& ended) override;
+    int CallHandleRing(std::string& number) override;
+    int CallCheckState(std::list<TCallItemState>& calls) override;
 
     // @@GPS family
+    int GPSInit() override;
+    int GPSUninit() override;
 
     // @@STK family
+    int STKSendCommand(const char* command, std::string& answer) override;
+    int STKHandleReport(const char* line, std::string& answer) override;
+    int STKInit(std::string& answer) override;
+    int STKGetCurrentProactiveCommand(int& type, std::string& answer) override;
 
     // @@Network operation after the destructor
 
@@ -65,6 +82,9 @@ private:
     // The utilities, built in this order and destroyed in reverse.
     CSystemUtility m_systemUtility;
     // @@utility members
+    CCallUtility m_callUtility;
+    CGPSUtility m_gpsUtility{}; // a plain record: value-initialised, so its hook starts null
+    CSTKUtility m_stkUtility;
 
     TInterfaceAtSublayerLower m_lower{};
     UpperReportCallback m_upperCallback = nullptr;
