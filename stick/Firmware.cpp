@@ -109,7 +109,7 @@ void Firmware::factoryReset()
         f->factoryReset();
 }
 
-void Firmware::emit(const std::string& bytes, int delayMs, bool abortable)
+void Firmware::output(const std::string& bytes, int delayMs, bool abortable)
 {
     if (!m_sink || bytes.empty())
         return;
@@ -124,7 +124,7 @@ void Firmware::emit(const std::string& bytes, int delayMs, bool abortable)
     }
 }
 
-void Firmware::unsolicited(const std::string& line) { emit("\r\n" + line + "\r\n", 0); }
+void Firmware::unsolicited(const std::string& line) { output("\r\n" + line + "\r\n", 0); }
 
 void Firmware::unsolicitedInsideNextAnswer(const std::string& line) { m_inside.push_back(line); }
 
@@ -136,18 +136,18 @@ void Firmware::input(const std::string& bytes)
                 // Leaving the prompt without sending.
                 m_promptHandler = nullptr;
                 m_promptBody.clear();
-                emit(m_verbose ? "\r\nOK\r\n" : "0\r", 0);
+                output(m_verbose ? "\r\nOK\r\n" : "0\r", 0);
             } else if (c == kCtrlZ) {
                 auto handler = std::move(m_promptHandler);
                 m_promptHandler = nullptr;
                 std::string body = std::move(m_promptBody);
                 m_promptBody.clear();
                 if (m_echo)
-                    emit(std::string(1, c), 0);
+                    output(std::string(1, c), 0);
                 sendReply(handler(body), {});
             } else {
                 if (m_echo)
-                    emit(std::string(1, c), 0);
+                    output(std::string(1, c), 0);
                 m_promptBody += c;
             }
             continue;
@@ -160,7 +160,7 @@ void Firmware::input(const std::string& bytes)
             continue;
         }
         if (m_echo)
-            emit(std::string(1, c), 0);
+            output(std::string(1, c), 0);
         if (c == '\r') {
             std::string line = std::move(m_line);
             m_line.clear();
@@ -294,7 +294,7 @@ bool Firmware::parseAndRun(const std::string& body, std::vector<std::string>& li
             case Fault::Garbage:
                 last = Reply::ok();
                 last.final = Reply::Nothing;
-                emit(fault->text, 0);
+                output(fault->text, 0);
                 return false;
             case Fault::Delay: {
                 Reply r = dispatch(command);
@@ -420,7 +420,7 @@ void Firmware::sendReply(const Reply& reply, const std::vector<std::string>& ext
     }
     for (const auto& u : reply.after)
         out += "\r\n" + u + "\r\n";
-    emit(out, reply.delayMs, reply.abortable);
+    output(out, reply.delayMs, reply.abortable);
 }
 
 } // namespace stick

@@ -169,7 +169,7 @@ private:
     Reply dispatch(const AtCommand& command);
     void sendReply(const Reply& reply, const std::vector<std::string>& extraLines);
     std::string finalText(const Reply& reply) const;
-    void emit(const std::string& bytes, int delayMs, bool abortable = false);
+    void output(const std::string& bytes, int delayMs, bool abortable = false);
     std::optional<Fault> takeFault(const AtCommand& command);
 
     Sink m_sink;

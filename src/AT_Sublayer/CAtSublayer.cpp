@@ -157,8 +157,10 @@ int CAtSublayer::SystemSetPdpContext(const char* cid, const char* pdpType, const
         return 1;
     if (pdpType == nullptr || *pdpType == '\0' || std::strlen(pdpType) > 23)
         return 1;
+    // An APN that does not fit the modem's field is refused rather than
+    // silently replaced by an empty one.
     if (apn == nullptr || std::strlen(apn) >= 128)
-        apn = "";
+        return 1;
     return m_systemUtility.SystemSetPdpContext(cid, pdpType, apn, extra);
 }
 

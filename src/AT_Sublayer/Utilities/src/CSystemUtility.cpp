@@ -204,7 +204,8 @@ int CSystemUtility::SystemGetMsisdn(char* msisdn)
             }
         }
         if (third != std::string_view::npos) {
-            std::size_t at = third + 2;
+            // Blanks before the number are skipped: ",4" and ", 4" both read 4.
+            std::size_t at = third + 1;
             int service = at < line.size() ? std::atoi(std::string(line.substr(at)).c_str()) : 0;
             if (service != 4)
                 continue;
