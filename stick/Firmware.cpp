@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "SmsFeature.h"
 #include "CallFeature.h"
 #include "GpsFeature.h"
 #include "StkFeature.h"
@@ -73,6 +74,7 @@ int CmeNumber(const std::string& text)
 Firmware::Firmware()
 {
     add<SystemFeature>();
+    add<SmsFeature>();
     add<CallFeature>();
     add<GpsFeature>();
     add<StkFeature>();
