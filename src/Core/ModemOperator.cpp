@@ -35,7 +35,6 @@ int ModemOperator::initModem()
 {
     CNSLOG(CNSLOG_FOR_TEST, "in initModem");
     setServicePath();
-    readProxySettings();
     if (_strDeviceName.isEmpty())
         return 8;
 
@@ -206,8 +205,4 @@ void ModemOperator::setProxy(int mode, const QString& proxyAddress, const QStrin
     process.start(_servicePath, arguments);
     if (process.waitForStarted())
         process.waitForFinished(-1);
-}
-
-void ModemOperator::readProxySettings()
-{
 }

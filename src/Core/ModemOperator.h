@@ -66,7 +66,6 @@ private:
     int dial(const QString& dialNumber, const QString& accountName, const QString& password, int authType,
              const QString& dns1, const QString& dns2);
     void setServicePath();
-    void readProxySettings();
     void release();
 
     std::unique_ptr<platform::PppService> _pref;
@@ -75,7 +74,7 @@ private:
     std::shared_ptr<platform::PppConnection> _connectionModem;
     QString _strDeviceName;
     QString _servicePath;
-    QString _strIP;
-    QString _strPort;
+    QString _strIP;   // "Proxy address" of "ForTestProxy.plist"
+    QString _strPort; // "Proxy port" of "ForTestProxy.plist"
     QString _modemName;
 };
