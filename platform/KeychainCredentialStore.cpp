@@ -70,6 +70,10 @@ CredentialStore::Result KeychainCredentialStore::set(const QString& key, const Q
 
 CredentialStore::Result KeychainCredentialStore::remove(const QString& key)
 {
+    // The Secret Service reports deleting a missing entry as done: ask first.
+    Result exists = get(key, nullptr);
+    if (!exists)
+        return exists;
     QKeychain::DeletePasswordJob job(m_service);
     job.setKey(key);
     return run(job);

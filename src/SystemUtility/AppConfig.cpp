@@ -273,9 +273,11 @@ QVariantList AppConfig::arrayFromProfiles(const QList<APNInfoPtr>& list, const Q
         array.append(dict);
     }
 
-    // Entries past the list's end belong to profiles that are gone.
+    // Entries past the list's end belong to profiles that are gone: those the list
+    // had, and any further ones up to the first gap.
     const int count = static_cast<int>(list.size());
-    for (int j = count;; ++j) {
+    constexpr int kUnknownEntriesScanned = 256;
+    for (int j = count; j < std::max(count, previousCount) + kUnknownEntriesScanned; ++j) {
         CredentialStore::Result r = m_store->remove(credentialKey(listKey, j));
         if (r.error == CredentialStore::Error::NotFound && j >= previousCount)
             break;
