@@ -218,8 +218,14 @@ int main(int argc, char** argv)
     if (!readDatabase(QString::fromLocal8Bit(argv[1]), providers))
         return 1;
 
-    // The operator of a code: its provider marked primary, else the first that lists it.
-    // The others (virtual operators on the same network) carry their name as SPN.
+    // The operator of a code: its provider marked primary; else the one that lists the
+    // most codes (a network operator usually has several, a virtual one rides on
+    // one); else the first listed. The others carry their name as SPN.
+    auto ranks = [&](int a, int b) {
+        if (providers[a].primary != providers[b].primary)
+            return providers[a].primary;
+        return providers[a].codes.size() > providers[b].codes.size();
+    };
     QStringList codes;
     QHash<QString, int> owner;
     for (int i = 0; i < providers.size(); ++i) {
@@ -228,7 +234,7 @@ int main(int argc, char** argv)
             if (it == owner.end()) {
                 owner.insert(code, i);
                 codes.append(code);
-            } else if (providers[i].primary && !providers[it.value()].primary) {
+            } else if (ranks(i, it.value())) {
                 it.value() = i;
             }
         }
