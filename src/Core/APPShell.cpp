@@ -43,6 +43,17 @@ QString performForText(QObject* target, const QByteArray& selector)
     return result;
 }
 
+// The found flag and the five texts; strSN is not carried.
+void copyCarried(const DeviceInfo& from, DeviceInfo& to)
+{
+    to.blOK = from.blOK;
+    to.strManufacturer = from.strManufacturer;
+    to.strModel = from.strModel;
+    to.strRevision = from.strRevision;
+    to.strSerialNumber = from.strSerialNumber;
+    to.strImsi = from.strImsi;
+}
+
 } // namespace
 
 APPShell::APPShell()
@@ -61,15 +72,7 @@ bool APPShell::getIfDeviceFoundOK() const { return _gDeviceOK.load(); }
 int APPShell::getSIMState() const { return _gSIMState; }
 QString APPShell::getSPN() const { return _gStrSPN; }
 
-void APPShell::getDeviceInfo(DeviceInfo& info) const
-{
-    info.blOK = _gDeviceInfo.blOK;
-    info.strManufacturer = _gDeviceInfo.strManufacturer;
-    info.strModel = _gDeviceInfo.strModel;
-    info.strRevision = _gDeviceInfo.strRevision;
-    info.strSerialNumber = _gDeviceInfo.strSerialNumber;
-    info.strImsi = _gDeviceInfo.strImsi;
-}
+void APPShell::getDeviceInfo(DeviceInfo& info) const { copyCarried(_gDeviceInfo, info); }
 
 void APPShell::switch2Modual(const QString& module)
 {
@@ -124,15 +127,7 @@ void APPShell_Internal::setMainWindow(QWidget* window) { _gMainWindow = window; 
 void APPShell_Internal::setWorkResponser(DeviceWorkRequestInterface* worker) { g_workRequest = worker; }
 void APPShell_Internal::setAppConfig(AppConfig* config) { _gAppConfig = config; }
 
-void APPShell_Internal::setDeviceInfo(const DeviceInfo& info)
-{
-    _gDeviceInfo.blOK = info.blOK;
-    _gDeviceInfo.strManufacturer = info.strManufacturer;
-    _gDeviceInfo.strModel = info.strModel;
-    _gDeviceInfo.strRevision = info.strRevision;
-    _gDeviceInfo.strSerialNumber = info.strSerialNumber;
-    _gDeviceInfo.strImsi = info.strImsi;
-}
+void APPShell_Internal::setDeviceInfo(const DeviceInfo& info) { copyCarried(info, _gDeviceInfo); }
 
 void APPShell_Internal::setSimState(int state) { _gSIMState = state; }
 void APPShell_Internal::setPinEnable(int enable) { _gPinEnable = enable; }
@@ -148,11 +143,6 @@ void APPShell_Internal::reset()
 {
     _gPinEnable = 0;
     _gSIMState = 0;
-    _gDeviceInfo.blOK = false;
-    _gDeviceInfo.strManufacturer.clear();
-    _gDeviceInfo.strModel.clear();
-    _gDeviceInfo.strRevision.clear();
-    _gDeviceInfo.strSerialNumber.clear();
-    _gDeviceInfo.strImsi.clear();
+    copyCarried(DeviceInfo(), _gDeviceInfo);
     _gStrSPN.clear();
 }

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 
 #include "Bundle.h"
 #include "CNSLog.h"
@@ -78,6 +79,19 @@ QString readUtf16Resource(const QString& path)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+// The lines of a resource, each split into its TAB-separated fields; nullopt when
+// the resource is missing.
+std::optional<QList<QStringList>> resourceRows(const QString& path)
+{
+    QString text = readUtf16Resource(path);
+    if (text.isNull())
+        return std::nullopt;
+    QList<QStringList> rows;
+    for (const QString& line : text.split(QStringLiteral("\r\n")))
+        rows.append(line.split(QLatin1Char('\t')));
+    return rows;
+}
+
 } // namespace
 
 AppConfig::AppConfig(platform::CredentialStore* store)
@@ -126,12 +140,9 @@ QString AppConfig::getUserDataPath()
 QList<APNInfoPtr> AppConfig::readProfileResource(const QString& path)
 {
     QList<APNInfoPtr> out;
-    QString text = readUtf16Resource(path);
-    if (text.isNull())
-        return out;
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringList f = lines[i].split(QLatin1Char('\t'));
+    const QList<QStringList> rows = resourceRows(path).value_or(QList<QStringList>());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QStringList& f = rows[i];
         if (f.size() < 7) {
             CNSLOG(CNSLOG_ERROR, "FixAPN list incorrect!! in %d lien", static_cast<int>(i));
             continue;
@@ -159,12 +170,9 @@ QList<APNInfoPtr> AppConfig::readProfileResource(const QString& path)
 QList<AppConfig::PLMNRow> AppConfig::readPLMNResource(const QString& path)
 {
     QList<PLMNRow> out;
-    QString text = readUtf16Resource(path);
-    if (text.isNull())
-        return out;
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringList f = lines[i].split(QLatin1Char('\t'));
+    const QList<QStringList> rows = resourceRows(path).value_or(QList<QStringList>());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QStringList& f = rows[i];
         if (f.size() != 2) {
             CNSLOG(CNSLOG_ERROR, "PLMN list incorrect!! in %d lien", static_cast<int>(i));
             continue;

@@ -8,33 +8,11 @@
 
 #include <thread>
 
+#include "../WidgetsEnvironment.h"
 #include "APPShell.h"
 #include "Bundle.h"
 #include "R2LTool.h"
 #include "UserDefaults.h"
-
-namespace {
-
-class WidgetsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance() == nullptr)
-            app = new QApplication(argc, argv);
-    }
-    void TearDown() override
-    {
-        delete app;
-        app = nullptr;
-    }
-    int argc = 1;
-    char name[16] = "core_tests";
-    char* argv[2] = {name, nullptr};
-    QApplication* app = nullptr;
-};
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
-
-} // namespace
 
 // The main window's controller as the facade sees it.
 class PageTarget : public QObject {

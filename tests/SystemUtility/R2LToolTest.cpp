@@ -7,30 +7,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "../WidgetsEnvironment.h"
 #include "R2LTool.h"
 #include "UserDefaults.h"
 
 namespace {
-
-// Widgets need an application object; made once for the whole test program.
-class WidgetsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance() == nullptr)
-            app = new QApplication(argc, argv);
-    }
-    void TearDown() override
-    {
-        delete app;
-        app = nullptr;
-    }
-    int argc = 1;
-    char name[24] = "system_utility_tests";
-    char* argv[2] = {name, nullptr};
-    QApplication* app = nullptr;
-};
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
 
 class R2LToolTest : public ::testing::Test {
 protected:
