@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "CharsetFeature.h"
+#include "NetworkFeature.h"
+#include "PhonebookFeature.h"
+#include "SimFeature.h"
+#include "SmsFeature.h"
 #include "SystemFeature.h"
+#include "UssdFeature.h"
 
 namespace stick {
 
@@ -40,9 +46,12 @@ const std::map<std::string, int>& cmeNumbers()
         {"memory failure", 23},
         {"text string too long", 24},
         {"invalid characters in text string", 25},
+        {"dial string too long", 26},
+        {"invalid characters in dial string", 27},
         {"no network service", 30},
         {"network timeout", 31},
         {"network not allowed - emergency calls only", 32},
+        {"incorrect parameters", 50},
         {"network personalization PIN required", 40},
         {"network personalization PUK required", 41},
         {"network subset personalization PIN required", 42},
@@ -70,7 +79,13 @@ int CmeNumber(const std::string& text)
 Firmware::Firmware()
 {
     add<SystemFeature>();
+    add<SmsFeature>();
     // Feature models of the other command families are added here.
+    add<CharsetFeature>();
+    add<SimFeature>();
+    add<NetworkFeature>();
+    add<UssdFeature>();
+    add<PhonebookFeature>();
 }
 
 Firmware::~Firmware() = default;
@@ -103,7 +118,7 @@ void Firmware::factoryReset()
         f->factoryReset();
 }
 
-void Firmware::emit(const std::string& bytes, int delayMs, bool abortable)
+void Firmware::output(const std::string& bytes, int delayMs, bool abortable)
 {
     if (!m_sink || bytes.empty())
         return;
@@ -118,7 +133,7 @@ void Firmware::emit(const std::string& bytes, int delayMs, bool abortable)
     }
 }
 
-void Firmware::unsolicited(const std::string& line) { emit("\r\n" + line + "\r\n", 0); }
+void Firmware::unsolicited(const std::string& line) { output("\r\n" + line + "\r\n", 0); }
 
 void Firmware::unsolicitedInsideNextAnswer(const std::string& line) { m_inside.push_back(line); }
 
@@ -130,18 +145,18 @@ void Firmware::input(const std::string& bytes)
                 // Leaving the prompt without sending.
                 m_promptHandler = nullptr;
                 m_promptBody.clear();
-                emit(m_verbose ? "\r\nOK\r\n" : "0\r", 0);
+                output(m_verbose ? "\r\nOK\r\n" : "0\r", 0);
             } else if (c == kCtrlZ) {
                 auto handler = std::move(m_promptHandler);
                 m_promptHandler = nullptr;
                 std::string body = std::move(m_promptBody);
                 m_promptBody.clear();
                 if (m_echo)
-                    emit(std::string(1, c), 0);
+                    output(std::string(1, c), 0);
                 sendReply(handler(body), {});
             } else {
                 if (m_echo)
-                    emit(std::string(1, c), 0);
+                    output(std::string(1, c), 0);
                 m_promptBody += c;
             }
             continue;
@@ -154,7 +169,7 @@ void Firmware::input(const std::string& bytes)
             continue;
         }
         if (m_echo)
-            emit(std::string(1, c), 0);
+            output(std::string(1, c), 0);
         if (c == '\r') {
             std::string line = std::move(m_line);
             m_line.clear();
@@ -280,7 +295,7 @@ bool Firmware::parseAndRun(const std::string& body, std::vector<std::string>& li
             case Fault::Garbage:
                 last = Reply::ok();
                 last.final = Reply::Nothing;
-                emit(fault->text, 0);
+                output(fault->text, 0);
                 return false;
             case Fault::Delay: {
                 Reply r = dispatch(command);
@@ -396,7 +411,9 @@ void Firmware::sendReply(const Reply& reply, const std::vector<std::string>& ext
         else
             out += text + "\r";
     }
-    emit(out, reply.delayMs, reply.abortable);
+    output(out, reply.delayMs, reply.abortable);
+    for (const auto& line : reply.after)
+        output("\r\n" + line + "\r\n", reply.delayMs + reply.afterDelayMs, reply.abortable);
 }
 
 } // namespace stick
