@@ -2,7 +2,6 @@
 if(NOT TARGET Qt6::Gui)
   return()
 endif()
-set(NETDECK_RESOURCES_DIR ${CMAKE_BINARY_DIR}/resources)
 
 add_executable(gen_skin ${CMAKE_CURRENT_LIST_DIR}/tools/gen_skin.cpp)
 target_include_directories(gen_skin PRIVATE ${CMAKE_SOURCE_DIR}/src/SystemUtility)
@@ -19,4 +18,5 @@ add_custom_command(
   DEPENDS gen_skin
   COMMENT "Drawing the skin pictures"
   VERBATIM)
-add_custom_target(netdeck_skin ALL DEPENDS ${NETDECK_SKIN_OUTPUTS})
+add_custom_target(netdeck_skin DEPENDS ${NETDECK_SKIN_OUTPUTS})
+add_dependencies(bundle_resources netdeck_skin)

@@ -2,7 +2,7 @@
 if(NOT TARGET Qt6::lrelease)
   return()
 endif()
-set(NETDECK_TRANSLATIONS_DIR ${CMAKE_BINARY_DIR}/resources/translations)
+set(NETDECK_TRANSLATIONS_DIR ${NETDECK_RESOURCES_DIR}/translations)
 set(NETDECK_TS ${CMAKE_CURRENT_LIST_DIR}/translations/netdeck_en.ts)
 set(NETDECK_QM ${NETDECK_TRANSLATIONS_DIR}/netdeck_en.qm)
 add_custom_command(
@@ -12,4 +12,5 @@ add_custom_command(
   DEPENDS ${NETDECK_TS}
   COMMENT "Compiling the English texts"
   VERBATIM)
-add_custom_target(netdeck_translations ALL DEPENDS ${NETDECK_QM})
+add_custom_target(netdeck_translations DEPENDS ${NETDECK_QM})
+add_dependencies(bundle_resources netdeck_translations)
