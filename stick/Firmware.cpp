@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "SmsFeature.h"
 #include "SystemFeature.h"
 
 namespace stick {
@@ -70,6 +71,7 @@ int CmeNumber(const std::string& text)
 Firmware::Firmware()
 {
     add<SystemFeature>();
+    add<SmsFeature>();
     // Feature models of the other command families are added here.
 }
 

@@ -83,6 +83,21 @@ bool AtIsDialText(const char* text)
     return true;
 }
 
+bool AtIsSmsNumber(const char* number)
+{
+    if (number == nullptr)
+        return false;
+    const char* p = number;
+    if (*p == '+')
+        ++p;
+    std::size_t digits = 0;
+    for (; *p; ++p, ++digits) {
+        if (*p < '0' || *p > '9' || digits == 20)
+            return false;
+    }
+    return digits >= 1;
+}
+
 int CAtUtilityBase::ExecOkCheck(const char* command, int timeoutMs, std::string* answerOut) const
 {
     std::string answer;

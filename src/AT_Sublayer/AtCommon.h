@@ -41,6 +41,9 @@ bool AtIsQuotableText(std::string_view text);
 bool AtIsValidCid(const char* cid);
 // Only the characters 0-9, '*', '#' and '+' (PIN, PUK, dial strings).
 bool AtIsDialText(const char* text);
+// An SMS destination or service-centre number: an optional leading "+", then
+// 1 to 20 digits and nothing else.
+bool AtIsSmsNumber(const char* number);
 
 // True when text holds needle anywhere.
 inline bool AtContains(std::string_view text, std::string_view needle)

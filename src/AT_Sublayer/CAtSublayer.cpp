@@ -106,6 +106,7 @@ int CAtSublayer::RegisterLowerCBs(const TInterfaceAtSublayerLower& lower)
     ExecATCallback exec = m_lower.ExecAT;
     CAtUtilityBase* utilities[] = {
         // @@registration order
+        &m_smsUtility,
         &m_systemUtility,
     };
     for (CAtUtilityBase* utility : utilities) {
@@ -217,6 +218,27 @@ int CAtSublayer::SystemATConnectStatus(int& status)
 // @@Phonebook family
 
 // @@SMS family
+
+int CAtSublayer::SMSInit() { return m_smsUtility.SMSInit(); }
+int CAtSublayer::SMSGetServiceCentre(TSmsAddress& address) { return m_smsUtility.SMSGetServiceCentre(address); }
+int CAtSublayer::SMSSetServiceCentre(const TSmsAddress& address) { return m_smsUtility.SMSSetServiceCentre(address); }
+int CAtSublayer::SMSGetList(std::list<TSmsListItem>& list) { return m_smsUtility.SMSGetList(list); }
+int CAtSublayer::SMSGetIncomingSMSInPC(std::list<TSmsListItem>& list) { return m_smsUtility.SMSGetIncomingSMSInPC(list); }
+int CAtSublayer::SMSDelete(int listId) { return m_smsUtility.SMSDelete(listId); }
+int CAtSublayer::SMSWriteSubmitSMS(const TSmsSendItem& item, int storage, bool sent, TSmsListItem& out) { return m_smsUtility.SMSWriteSubmitSMS(item, storage, sent, out); }
+int CAtSublayer::SMSMove(int listId, int target, TSmsListItem& out) { return m_smsUtility.SMSMove(listId, target, out); }
+int CAtSublayer::SMSSend(const TSmsSendItem& item) { return m_smsUtility.SMSSend(item); }
+int CAtSublayer::SMSOnReceive(const char* line, TSmsListItem& out, int& packetType) { return m_smsUtility.SMSOnReceive(line, out, packetType); }
+int CAtSublayer::SMSSetPreferredStorage(int storage) { return m_smsUtility.SMSSetPreferredStorage(storage); }
+int CAtSublayer::SMSGetPreferredStorage(int& storage) { return m_smsUtility.SMSGetPreferredStorage(storage); }
+int CAtSublayer::SMSSetValidPeriod(const TSmsValidPeriod& period) { return m_smsUtility.SMSSetValidPeriod(period); }
+int CAtSublayer::SMSEnableStatusReport(int enable) { return m_smsUtility.SMSEnableStatusReport(enable); }
+int CAtSublayer::SMSGetStorageState(TSmsStorageState& state) { return m_smsUtility.SMSGetStorageState(state); }
+int CAtSublayer::SMSRegisterPCCallback(void* context, SmsPCListCallback list, SmsPCSaveCallback save, SmsPCDeleteCallback del, int first, int second, SmsPCMarkCallback mark) { return m_smsUtility.SMSRegisterPCCallback(context, list, save, del, first, second, mark); }
+int CAtSublayer::SMSSetIMSI(const char* imsi) { return m_smsUtility.SMSSetIMSI(imsi); }
+int CAtSublayer::SMSSetLatinSupport(int enable) { return m_smsUtility.SMSSetLatinSupport(enable); }
+int CAtSublayer::SMSRegisterSMSFilter(SmsFilterCallback filter, SmsFilterReportCallback report, void* filterContext, void* reportContext) { return m_smsUtility.SMSRegisterSMSFilter(filter, report, filterContext, reportContext); }
+int CAtSublayer::SMSModifyTag(int listId, int unread) { return m_smsUtility.SMSModifyTag(listId, unread); }
 
 // @@USSD family
 

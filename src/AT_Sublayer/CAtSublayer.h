@@ -3,6 +3,7 @@
 #include "TInterfaceAtSublayer.h"
 
 #include "CSystemUtility.h"
+#include "CSmsUtility.h"
 // @@utility includes
 
 class CAtSublayer : public TInterfaceAtSublayer {
@@ -50,6 +51,26 @@ public:
     // @@Phonebook family
 
     // @@SMS family
+    int SMSInit() override;
+    int SMSGetServiceCentre(TSmsAddress& address) override;
+    int SMSSetServiceCentre(const TSmsAddress& address) override;
+    int SMSGetList(std::list<TSmsListItem>& list) override;
+    int SMSGetIncomingSMSInPC(std::list<TSmsListItem>& list) override;
+    int SMSDelete(int listId) override;
+    int SMSWriteSubmitSMS(const TSmsSendItem& item, int storage, bool sent, TSmsListItem& out) override;
+    int SMSMove(int listId, int target, TSmsListItem& out) override;
+    int SMSSend(const TSmsSendItem& item) override;
+    int SMSOnReceive(const char* line, TSmsListItem& out, int& packetType) override;
+    int SMSSetPreferredStorage(int storage) override;
+    int SMSGetPreferredStorage(int& storage) override;
+    int SMSSetValidPeriod(const TSmsValidPeriod& period) override;
+    int SMSEnableStatusReport(int enable) override;
+    int SMSGetStorageState(TSmsStorageState& state) override;
+    int SMSRegisterPCCallback(void* context, SmsPCListCallback list, SmsPCSaveCallback save, SmsPCDeleteCallback del, int first, int second, SmsPCMarkCallback mark) override;
+    int SMSSetIMSI(const char* imsi) override;
+    int SMSSetLatinSupport(int enable) override;
+    int SMSRegisterSMSFilter(SmsFilterCallback filter, SmsFilterReportCallback report, void* filterContext, void* reportContext) override;
+    int SMSModifyTag(int listId, int unread) override;
 
     // @@USSD family
 
@@ -64,6 +85,7 @@ public:
 private:
     // The utilities, built in this order and destroyed in reverse.
     CSystemUtility m_systemUtility;
+    CSmsUtility m_smsUtility;
     // @@utility members
 
     TInterfaceAtSublayerLower m_lower{};

@@ -6,6 +6,7 @@
 #include "ATResultCode.h"
 #include "AtCommon.h"
 #include "CSystemUtility.h"
+#include "CSmsUtility.h"
 
 // Upward report callback: (context, report code, report data).
 typedef int (*UpperReportCallback)(void* context, int reportCode, const void* data);
@@ -75,6 +76,26 @@ public:
     // @@Phonebook family
 
     // @@SMS family
+    virtual int SMSInit() = 0;
+    virtual int SMSGetServiceCentre(TSmsAddress& address) = 0;
+    virtual int SMSSetServiceCentre(const TSmsAddress& address) = 0;
+    virtual int SMSGetList(std::list<TSmsListItem>& list) = 0;
+    virtual int SMSGetIncomingSMSInPC(std::list<TSmsListItem>& list) = 0;
+    virtual int SMSDelete(int listId) = 0;
+    virtual int SMSWriteSubmitSMS(const TSmsSendItem& item, int storage, bool sent, TSmsListItem& out) = 0;
+    virtual int SMSMove(int listId, int target, TSmsListItem& out) = 0;
+    virtual int SMSSend(const TSmsSendItem& item) = 0;
+    virtual int SMSOnReceive(const char* line, TSmsListItem& out, int& packetType) = 0;
+    virtual int SMSSetPreferredStorage(int storage) = 0;
+    virtual int SMSGetPreferredStorage(int& storage) = 0;
+    virtual int SMSSetValidPeriod(const TSmsValidPeriod& period) = 0;
+    virtual int SMSEnableStatusReport(int enable) = 0;
+    virtual int SMSGetStorageState(TSmsStorageState& state) = 0;
+    virtual int SMSRegisterPCCallback(void* context, SmsPCListCallback list, SmsPCSaveCallback save, SmsPCDeleteCallback del, int first, int second, SmsPCMarkCallback mark) = 0;
+    virtual int SMSSetIMSI(const char* imsi) = 0;
+    virtual int SMSSetLatinSupport(int enable) = 0;
+    virtual int SMSRegisterSMSFilter(SmsFilterCallback filter, SmsFilterReportCallback report, void* filterContext, void* reportContext) = 0;
+    virtual int SMSModifyTag(int listId, int unread) = 0;
 
     // @@USSD family
 
