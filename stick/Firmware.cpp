@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "CharsetFeature.h"
+#include "NetworkFeature.h"
+#include "PhonebookFeature.h"
+#include "SimFeature.h"
 #include "SmsFeature.h"
 #include "SystemFeature.h"
+#include "UssdFeature.h"
 
 namespace stick {
 
@@ -41,9 +46,12 @@ const std::map<std::string, int>& cmeNumbers()
         {"memory failure", 23},
         {"text string too long", 24},
         {"invalid characters in text string", 25},
+        {"dial string too long", 26},
+        {"invalid characters in dial string", 27},
         {"no network service", 30},
         {"network timeout", 31},
         {"network not allowed - emergency calls only", 32},
+        {"incorrect parameters", 50},
         {"network personalization PIN required", 40},
         {"network personalization PUK required", 41},
         {"network subset personalization PIN required", 42},
@@ -73,6 +81,11 @@ Firmware::Firmware()
     add<SystemFeature>();
     add<SmsFeature>();
     // Feature models of the other command families are added here.
+    add<CharsetFeature>();
+    add<SimFeature>();
+    add<NetworkFeature>();
+    add<UssdFeature>();
+    add<PhonebookFeature>();
 }
 
 Firmware::~Firmware() = default;
@@ -399,6 +412,8 @@ void Firmware::sendReply(const Reply& reply, const std::vector<std::string>& ext
             out += text + "\r";
     }
     output(out, reply.delayMs, reply.abortable);
+    for (const auto& line : reply.after)
+        output("\r\n" + line + "\r\n", reply.delayMs + reply.afterDelayMs, reply.abortable);
 }
 
 } // namespace stick

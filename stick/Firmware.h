@@ -32,6 +32,10 @@ struct Reply {
     std::string error; // verbose CME text, or the CMS number as text
     int delayMs = 0;   // the answer comes this much later
     bool abortable = false; // ESC or a new character drops a delayed answer
+    // Unsolicited lines that follow the final result, afterDelayMs later
+    // (a network's answer to a request the modem has already acknowledged).
+    std::vector<std::string> after;
+    int afterDelayMs = 0;
     // For Prompt: called with the text typed after the prompt (up to Ctrl-Z).
     std::function<Reply(const std::string& body)> onBody;
 

@@ -1,5 +1,7 @@
 #include "SmsFeature.h"
 
+#include "CharsetFeature.h"
+
 #include <cctype>
 #include <cstdio>
 
@@ -109,7 +111,6 @@ void SmsFeature::factoryReset()
     mem1 = mem2 = mem3 = "SM";
     for (int& v : cnmi)
         v = 0;
-    charset = "IRA";
 }
 
 int SmsFeature::store(const std::string& memoryName, const std::string& pdu, int tpduLength, int status)
@@ -303,7 +304,7 @@ Reply SmsFeature::csca(const AtCommand& c)
     if (c.kind == AtCommand::Test)
         return Reply::ok();
     if (c.kind == AtCommand::Query) {
-        std::string shown = charset == "UCS2" ? ToUcs2Hex(sca) : sca;
+        std::string shown = ucs2() ? ToUcs2Hex(sca) : sca;
         return Reply::ok({"+CSCA: \"" + shown + "\"," + std::to_string(scaType)});
     }
     if (c.kind != AtCommand::Set)
@@ -312,7 +313,7 @@ Reply SmsFeature::csca(const AtCommand& c)
     if (args.empty() || args.size() > 2)
         return Reply::cms(kCmsInvalidPduParameter);
     std::string number = args[0];
-    if (charset == "UCS2") {
+    if (ucs2()) {
         bool ok = false;
         number = FromUcs2Hex(number, ok);
         if (!ok)
@@ -333,8 +334,15 @@ Reply SmsFeature::csca(const AtCommand& c)
     return Reply::ok();
 }
 
+bool SmsFeature::ucs2() const
+{
+    auto* charset = m_firmware ? m_firmware->find<CharsetFeature>() : nullptr;
+    return charset != nullptr && charset->ucs2();
+}
+
 void SmsFeature::install(Firmware& fw)
 {
+    m_firmware = &fw;
     firmware = &fw;
     fw.addCommand("+CMGF", [this](const AtCommand& c) {
         if (c.kind == AtCommand::Query)
@@ -386,19 +394,6 @@ void SmsFeature::install(Firmware& fw)
             return Reply::ok();
         }
         return Reply::err();
-    });
-    fw.addCommand("+CSCS", [this](const AtCommand& c) {
-        if (c.kind == AtCommand::Query)
-            return Reply::ok({"+CSCS: \"" + charset + "\""});
-        if (c.kind == AtCommand::Test)
-            return Reply::ok({"+CSCS: (\"IRA\",\"GSM\",\"UCS2\")"});
-        std::vector<std::string> args = SplitArgs(c.args);
-        if (c.kind == AtCommand::Set && args.size() == 1 &&
-            (args[0] == "IRA" || args[0] == "GSM" || args[0] == "UCS2")) {
-            charset = args[0];
-            return Reply::ok();
-        }
-        return Reply::cme("operation not supported");
     });
     fw.addCommand("+CMGL", [this](const AtCommand& c) { return cmgl(c); });
     fw.addCommand("+CMGR", [this](const AtCommand& c) { return cmgr(c); });

@@ -43,6 +43,8 @@ public:
     int deliverPendingReports();
     // Puts a message straight into a memory without announcing it.
     int store(const std::string& memoryName, const std::string& pdu, int tpduLength, int status);
+    // The TE character set is the charset feature's (AT+CSCS).
+    bool ucs2() const;
 
     Memory sim{10, {}};
     Memory me{100, {}};
@@ -50,7 +52,6 @@ public:
     int cmgf = 0;
     std::string mem1 = "SM", mem2 = "SM", mem3 = "SM";
     int cnmi[5] = {0, 0, 0, 0, 0};
-    std::string charset = "IRA";
     std::string sca = "+491720000000"; // as digits with the "+"
     int scaType = 145;
     std::string savedSca;
@@ -70,6 +71,7 @@ public:
     Firmware* firmware = nullptr;
 
 private:
+    Firmware* m_firmware = nullptr;
     Reply cpms(const AtCommand& c);
     Reply cmgl(const AtCommand& c);
     Reply cmgr(const AtCommand& c);

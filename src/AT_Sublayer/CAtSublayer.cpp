@@ -106,8 +106,12 @@ int CAtSublayer::RegisterLowerCBs(const TInterfaceAtSublayerLower& lower)
     ExecATCallback exec = m_lower.ExecAT;
     CAtUtilityBase* utilities[] = {
         // @@registration order
+        &m_pinUtility,
+        &m_pbUtility,
+        &m_networkUtility,
         &m_smsUtility,
         &m_systemUtility,
+        &m_ussdUtility,
     };
     for (CAtUtilityBase* utility : utilities) {
         if (utility->RegisterExecAT(exec) != 0)
@@ -212,10 +216,68 @@ int CAtSublayer::SystemATConnectStatus(int& status)
 }
 
 // @@PIN family
+int CAtSublayer::PINCheckState(int& state) { return m_pinUtility.PINCheckState(state); }
+int CAtSublayer::PINEnable(int enable, const char* pin) { return m_pinUtility.PINEnable(enable, pin); }
+int CAtSublayer::PINGetInfo(int state, TPinInfo& info) { return m_pinUtility.PINGetInfo(state, info); }
+int CAtSublayer::PINChange(const char* oldPin, const char* newPin)
+{
+    return m_pinUtility.PINChange(oldPin, newPin);
+}
+int CAtSublayer::PINVerify(const char* pin) { return m_pinUtility.PINVerify(pin); }
+int CAtSublayer::PINVerifyPuk(const char* puk, const char* newPin)
+{
+    return m_pinUtility.PINVerifyPuk(puk, newPin);
+}
+int CAtSublayer::PINGetState(int& enabled) { return m_pinUtility.PINGetState(enabled); }
+int CAtSublayer::PINGetSLRetry(int& count) { return m_pinUtility.PINGetSLRetry(count); }
+int CAtSublayer::PINSetSLRetry(int count) { return m_pinUtility.PINSetSLRetry(count); }
 
 // @@Network family
+int CAtSublayer::NetworkGetInfo(TNetworkInfo& info) { return m_networkUtility.NetworkGetInfo(info); }
+int CAtSublayer::NetworkGetList(std::list<TNetworkListItem>& list)
+{
+    return m_networkUtility.NetworkGetList(list);
+}
+int CAtSublayer::NetworkSet(int mask, int mode, int format, const char* operatorName,
+                            int accessTechnology)
+{
+    return m_networkUtility.NetworkSet(mask, mode, format, operatorName, accessTechnology);
+}
+int CAtSublayer::NetworkInit() { return m_networkUtility.NetworkInit(); }
+int CAtSublayer::NetworkGetRegState(int domain, int& state, int* lac, int* cellId)
+{
+    return m_networkUtility.NetworkGetRegState(domain, state, lac, cellId);
+}
+int CAtSublayer::NetworkGetPSAttachState(int& state)
+{
+    return m_networkUtility.NetworkGetPSAttachState(state);
+}
+int CAtSublayer::NetworkGetRssiLevel(int& level) { return m_networkUtility.NetworkGetRssiLevel(level); }
+int CAtSublayer::NetworkSetBand(int band) { return m_networkUtility.NetworkSetBand(band); }
+int CAtSublayer::NetworkGetBand(int& band) { return m_networkUtility.NetworkGetBand(band); }
+int CAtSublayer::NetworkSetMode(int mode) { return m_networkUtility.NetworkSetMode(mode); }
+int CAtSublayer::NetworkGetMode(int& mode) { return m_networkUtility.NetworkGetMode(mode); }
+int CAtSublayer::NetworkGetSignalDBValue(int& value)
+{
+    return m_networkUtility.NetworkGetSignalDBValue(value);
+}
+int CAtSublayer::NetworkGetShortName(char* name) { return m_networkUtility.NetworkGetShortName(name); }
+int CAtSublayer::NetworkSetReattachPS(int n) { return m_networkUtility.NetworkSetReattachPS(n); }
+int CAtSublayer::NetworkGetRsrpLevel(int& level) { return m_networkUtility.NetworkGetRsrpLevel(level); }
+int CAtSublayer::NetworkGetBearer(int& bearer) { return m_networkUtility.NetworkGetBearer(bearer); }
+int CAtSublayer::NetworkGetRscpLevel(int& level) { return m_networkUtility.NetworkGetRscpLevel(level); }
 
 // @@Phonebook family
+int CAtSublayer::PBGetConstraint(TPbConstraint& constraint, bool meFlag)
+{
+    return m_pbUtility.PBGetConstraint(constraint, meFlag);
+}
+int CAtSublayer::PBInitList(std::list<TPbItem>& list) { return m_pbUtility.PBInitList(list); }
+int CAtSublayer::PBSetMeFlag(bool flag) { return m_pbUtility.PBSetMeFlag(flag); }
+int CAtSublayer::PBDeleteItem(int storage, int index) { return m_pbUtility.PBDeleteItem(storage, index); }
+int CAtSublayer::PBUpdateItem(const TPbItem& item) { return m_pbUtility.PBUpdateItem(item); }
+int CAtSublayer::PBGetStorageInfo(TPbStorageInfo& info) { return m_pbUtility.PBGetStorageInfo(info); }
+int CAtSublayer::PBAddItem(const TPbNewItem& item, int& index) { return m_pbUtility.PBAddItem(item, index); }
 
 // @@SMS family
 
@@ -241,6 +303,14 @@ int CAtSublayer::SMSRegisterSMSFilter(SmsFilterCallback filter, SmsFilterReportC
 int CAtSublayer::SMSModifyTag(int listId, int unread) { return m_smsUtility.SMSModifyTag(listId, unread); }
 
 // @@USSD family
+int CAtSublayer::CheckUssdState(int& n) { return m_ussdUtility.CheckUssdState(n); }
+int CAtSublayer::SetUssdState(int& n) { return m_ussdUtility.SetUssdState(n); }
+int CAtSublayer::SendUssdCmd(std::wstring text) { return m_ussdUtility.SendUssdCmd(text); }
+int CAtSublayer::SendUssdCancelCmd() { return m_ussdUtility.SendUssdCancelCmd(); }
+int CAtSublayer::UssdOnReceive(const char* line, TUssdItem& item)
+{
+    return m_ussdUtility.UssdOnReceive(line, item);
+}
 
 // @@Call family
 

@@ -5,6 +5,10 @@
 #include "CSystemUtility.h"
 #include "CSmsUtility.h"
 // @@utility includes
+#include "CPinUtility.h"
+#include "CPbUtility.h"
+#include "CNetworkUtility.h"
+#include "CUssdUility.h"
 
 class CAtSublayer : public TInterfaceAtSublayer {
 public:
@@ -45,10 +49,43 @@ public:
     int SystemATConnectStatus(int& status) override;
 
     // @@PIN family
+    int PINCheckState(int& state) override;
+    int PINEnable(int enable, const char* pin) override;
+    int PINGetInfo(int state, TPinInfo& info) override;
+    int PINChange(const char* oldPin, const char* newPin) override;
+    int PINVerify(const char* pin) override;
+    int PINVerifyPuk(const char* puk, const char* newPin) override;
+    int PINGetState(int& enabled) override;
+    int PINGetSLRetry(int& count) override;
+    int PINSetSLRetry(int count) override;
 
     // @@Network family
+    int NetworkGetInfo(TNetworkInfo& info) override;
+    int NetworkGetList(std::list<TNetworkListItem>& list) override;
+    int NetworkSet(int mask, int mode, int format, const char* operatorName,
+                   int accessTechnology) override;
+    int NetworkInit() override;
+    int NetworkGetRegState(int domain, int& state, int* lac, int* cellId) override;
+    int NetworkGetPSAttachState(int& state) override;
+    int NetworkGetRssiLevel(int& level) override;
+    int NetworkSetBand(int band) override;
+    int NetworkGetBand(int& band) override;
+    int NetworkSetMode(int mode) override;
+    int NetworkGetMode(int& mode) override;
+    int NetworkGetSignalDBValue(int& value) override;
+    int NetworkGetShortName(char* name) override;
+    int NetworkSetReattachPS(int n) override;
+    int NetworkGetRsrpLevel(int& level) override;
+    int NetworkGetBearer(int& bearer) override;
 
     // @@Phonebook family
+    int PBGetConstraint(TPbConstraint& constraint, bool meFlag) override;
+    int PBInitList(std::list<TPbItem>& list) override;
+    int PBSetMeFlag(bool flag) override;
+    int PBDeleteItem(int storage, int index) override;
+    int PBUpdateItem(const TPbItem& item) override;
+    int PBGetStorageInfo(TPbStorageInfo& info) override;
+    int PBAddItem(const TPbNewItem& item, int& index) override;
 
     // @@SMS family
     int SMSInit() override;
@@ -73,6 +110,11 @@ public:
     int SMSModifyTag(int listId, int unread) override;
 
     // @@USSD family
+    int CheckUssdState(int& n) override;
+    int SetUssdState(int& n) override;
+    int SendUssdCmd(std::wstring text) override;
+    int SendUssdCancelCmd() override;
+    int UssdOnReceive(const char* line, TUssdItem& item) override;
 
     // @@Call family
 
@@ -81,12 +123,17 @@ public:
     // @@STK family
 
     // @@Network operation after the destructor
+    int NetworkGetRscpLevel(int& level) override;
 
 private:
     // The utilities, built in this order and destroyed in reverse.
     CSystemUtility m_systemUtility;
     CSmsUtility m_smsUtility;
     // @@utility members
+    CPinUtility m_pinUtility;
+    CPbUtility m_pbUtility;
+    CNetworkUtility m_networkUtility;
+    CUssdUility m_ussdUtility;
 
     TInterfaceAtSublayerLower m_lower{};
     UpperReportCallback m_upperCallback = nullptr;

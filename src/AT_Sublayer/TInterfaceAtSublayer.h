@@ -7,6 +7,10 @@
 #include "AtCommon.h"
 #include "CSystemUtility.h"
 #include "CSmsUtility.h"
+#include "CNetworkUtility.h"
+#include "CPbUtility.h"
+#include "CPinUtility.h"
+#include "CUssdUility.h"
 
 // Upward report callback: (context, report code, report data).
 typedef int (*UpperReportCallback)(void* context, int reportCode, const void* data);
@@ -70,10 +74,43 @@ public:
     virtual int SystemATConnectStatus(int& status) = 0;
 
     // @@PIN family
+    virtual int PINCheckState(int& state) = 0;
+    virtual int PINEnable(int enable, const char* pin) = 0;
+    virtual int PINGetInfo(int state, TPinInfo& info) = 0;
+    virtual int PINChange(const char* oldPin, const char* newPin) = 0;
+    virtual int PINVerify(const char* pin) = 0;
+    virtual int PINVerifyPuk(const char* puk, const char* newPin) = 0;
+    virtual int PINGetState(int& enabled) = 0;
+    virtual int PINGetSLRetry(int& count) = 0;
+    virtual int PINSetSLRetry(int count) = 0;
 
     // @@Network family
+    virtual int NetworkGetInfo(TNetworkInfo& info) = 0;
+    virtual int NetworkGetList(std::list<TNetworkListItem>& list) = 0;
+    virtual int NetworkSet(int mask, int mode, int format, const char* operatorName,
+                           int accessTechnology) = 0;
+    virtual int NetworkInit() = 0;
+    virtual int NetworkGetRegState(int domain, int& state, int* lac, int* cellId) = 0;
+    virtual int NetworkGetPSAttachState(int& state) = 0;
+    virtual int NetworkGetRssiLevel(int& level) = 0;
+    virtual int NetworkSetBand(int band) = 0;
+    virtual int NetworkGetBand(int& band) = 0;
+    virtual int NetworkSetMode(int mode) = 0;
+    virtual int NetworkGetMode(int& mode) = 0;
+    virtual int NetworkGetSignalDBValue(int& value) = 0;
+    virtual int NetworkGetShortName(char* name) = 0;
+    virtual int NetworkSetReattachPS(int n) = 0;
+    virtual int NetworkGetRsrpLevel(int& level) = 0;
+    virtual int NetworkGetBearer(int& bearer) = 0;
 
     // @@Phonebook family
+    virtual int PBGetConstraint(TPbConstraint& constraint, bool meFlag) = 0;
+    virtual int PBInitList(std::list<TPbItem>& list) = 0;
+    virtual int PBSetMeFlag(bool flag) = 0;
+    virtual int PBDeleteItem(int storage, int index) = 0;
+    virtual int PBUpdateItem(const TPbItem& item) = 0;
+    virtual int PBGetStorageInfo(TPbStorageInfo& info) = 0;
+    virtual int PBAddItem(const TPbNewItem& item, int& index) = 0;
 
     // @@SMS family
     virtual int SMSInit() = 0;
@@ -98,6 +135,11 @@ public:
     virtual int SMSModifyTag(int listId, int unread) = 0;
 
     // @@USSD family
+    virtual int CheckUssdState(int& n) = 0;
+    virtual int SetUssdState(int& n) = 0;
+    virtual int SendUssdCmd(std::wstring text) = 0;
+    virtual int SendUssdCancelCmd() = 0;
+    virtual int UssdOnReceive(const char* line, TUssdItem& item) = 0;
 
     // @@Call family
 
@@ -108,6 +150,7 @@ public:
     virtual ~TInterfaceAtSublayer() = default;
 
     // @@Network operation after the destructor
+    virtual int NetworkGetRscpLevel(int& level) = 0;
 };
 
 // Creates the layer: 0 and the pointer set, or 1 with the pointer unchanged.
