@@ -97,7 +97,8 @@ TEST_F(SimulatedUsbTest, ModemModeSwitchPublishesThePortLater)
     EXPECT_FALSE(QFileInfo::exists(portPath(c))); // not at once
     ASSERT_TRUE(spinUntil([&] { return QFileInfo::exists(portPath(c)); }, 3000));
     EXPECT_EQ(stick->mode(), stick::UsbStick::Mode::Modem);
-    EXPECT_TRUE(services("IOCompactDiscServices").isEmpty());
+    // The registry follows the switch as soon as the stick has made it.
+    ASSERT_TRUE(spinUntil([&] { return services("IOCompactDiscServices").isEmpty(); }, 1000));
     EXPECT_TRUE(services("IOMedia").isEmpty());
     EXPECT_EQ(services("IOUSBDevice"), usbBefore); // the same device stays on USB
     EXPECT_EQ(platform::DeviceFolder::path(), folder.path());
