@@ -8,6 +8,9 @@
 #include "PhonebookFeature.h"
 #include "SimFeature.h"
 #include "SmsFeature.h"
+#include "CallFeature.h"
+#include "GpsFeature.h"
+#include "StkFeature.h"
 #include "SystemFeature.h"
 #include "UssdFeature.h"
 
@@ -80,6 +83,9 @@ Firmware::Firmware()
 {
     add<SystemFeature>();
     add<SmsFeature>();
+    add<CallFeature>();
+    add<GpsFeature>();
+    add<StkFeature>();
     // Feature models of the other command families are added here.
     add<CharsetFeature>();
     add<SimFeature>();
@@ -256,6 +262,14 @@ bool Firmware::parseAndRun(const std::string& body, std::vector<std::string>& li
                 last = Reply::err();
                 return false;
             }
+        } else if (c == 'D' || c == 'd') {
+            // Dial: the dial string runs to the end of the line (V.250); a
+            // closing ';' makes it a voice call.
+            command.name = "D";
+            command.args = body.substr(i + 1);
+            command.kind = command.args.empty() ? AtCommand::Exec : AtCommand::Set;
+            command.raw = body.substr(i);
+            i = body.size();
         } else {
             // Basic command: a letter (or '&' and a letter) and an optional number.
             std::size_t n = 1;
@@ -372,6 +386,14 @@ std::string Firmware::finalText(const Reply& reply) const
         return m_verbose ? "ERROR" : "4";
     case Reply::CmsError:
         return "+CMS ERROR: " + reply.error;
+    case Reply::NoCarrier:
+        return m_verbose ? "NO CARRIER" : "3";
+    case Reply::Busy:
+        return m_verbose ? "BUSY" : "7";
+    case Reply::NoAnswer:
+        return m_verbose ? "NO ANSWER" : "8";
+    case Reply::NoDialtone:
+        return m_verbose ? "NO DIALTONE" : "6";
     default:
         return {};
     }

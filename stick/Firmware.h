@@ -26,7 +26,8 @@ struct AtCommand {
 };
 
 struct Reply {
-    enum Final { Ok, Error, CmeError, CmsError, Nothing, Prompt };
+    // NoCarrier, Busy, NoAnswer and NoDialtone: the call results of V.250.
+    enum Final { Ok, Error, CmeError, CmsError, Nothing, Prompt, NoCarrier, Busy, NoAnswer, NoDialtone };
     std::vector<std::string> lines;
     Final final = Ok;
     std::string error; // verbose CME text, or the CMS number as text
@@ -63,6 +64,12 @@ struct Reply {
         Reply r;
         r.final = CmsError;
         r.error = std::to_string(code);
+        return r;
+    }
+    static Reply result(Final final)
+    {
+        Reply r;
+        r.final = final;
         return r;
     }
     static Reply prompt(std::function<Reply(const std::string&)> onBody)

@@ -112,11 +112,18 @@ int CAtSublayer::RegisterLowerCBs(const TInterfaceAtSublayerLower& lower)
         &m_smsUtility,
         &m_systemUtility,
         &m_ussdUtility,
+        &m_callUtility,
     };
+    bool accepted = true;
     for (CAtUtilityBase* utility : utilities) {
-        if (utility->RegisterExecAT(exec) != 0)
+        if (utility->RegisterExecAT(exec) != 0) {
+            accepted = false;
             break;
+        }
     }
+    // The GPS record is no CAtUtilityBase; it and the SIM toolkit come last.
+    if (accepted && m_gpsUtility.RegisterExecAT(exec) == 0)
+        m_stkUtility.RegisterExecAT(exec);
     return 0;
 }
 
@@ -314,6 +321,35 @@ int CAtSublayer::UssdOnReceive(const char* line, TUssdItem& item)
 
 // @@Call family
 
+int CAtSublayer::CallInit() { return m_callUtility.CallInit(); }
+int CAtSublayer::CallDial(const char* number) { return m_callUtility.CallDial(number); }
+int CAtSublayer::CallAnswer() { return m_callUtility.CallAnswer(); }
+int CAtSublayer::CallHangUp() { return m_callUtility.CallHangUp(); }
+int CAtSublayer::CallSendDTMF(char tone) { return m_callUtility.CallSendDTMF(tone); }
+int CAtSublayer::CallHandleCallEnd(bool& ended) { return m_callUtility.CallHandleCallEnd(ended); }
+int CAtSublayer::CallHandleRing(std::string& number) { return m_callUtility.CallHandleRing(number); }
+int CAtSublayer::CallCheckState(std::list<TCallItemState>& calls)
+{
+    return m_callUtility.CallCheckState(calls);
+}
+
 // @@GPS family
 
+int CAtSublayer::GPSInit() { return m_gpsUtility.GPSInit(); }
+int CAtSublayer::GPSUninit() { return m_gpsUtility.GPSUninit(); }
+
 // @@STK family
+
+int CAtSublayer::STKSendCommand(const char* command, std::string& answer)
+{
+    return m_stkUtility.STKSendCommand(command, answer, 5000);
+}
+int CAtSublayer::STKHandleReport(const char* line, std::string& answer)
+{
+    return m_stkUtility.STKHandleReport(line, answer);
+}
+int CAtSublayer::STKInit(std::string& answer) { return m_stkUtility.STKInit(answer); }
+int CAtSublayer::STKGetCurrentProactiveCommand(int& type, std::string& answer)
+{
+    return m_stkUtility.STKGetCurrentProactiveCommand(type, answer);
+}

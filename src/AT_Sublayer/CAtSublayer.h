@@ -9,6 +9,9 @@
 #include "CPbUtility.h"
 #include "CNetworkUtility.h"
 #include "CUssdUility.h"
+#include "CCallUtility.h"
+#include "CGPSUtility.h"
+#include "CSTKUtility.h"
 
 class CAtSublayer : public TInterfaceAtSublayer {
 public:
@@ -117,10 +120,24 @@ public:
     int UssdOnReceive(const char* line, TUssdItem& item) override;
 
     // @@Call family
+    int CallInit() override;
+    int CallDial(const char* number) override;
+    int CallAnswer() override;
+    int CallHangUp() override;
+    int CallSendDTMF(char tone) override;
+    int CallHandleCallEnd(bool& ended) override;
+    int CallHandleRing(std::string& number) override;
+    int CallCheckState(std::list<TCallItemState>& calls) override;
 
     // @@GPS family
+    int GPSInit() override;
+    int GPSUninit() override;
 
     // @@STK family
+    int STKSendCommand(const char* command, std::string& answer) override;
+    int STKHandleReport(const char* line, std::string& answer) override;
+    int STKInit(std::string& answer) override;
+    int STKGetCurrentProactiveCommand(int& type, std::string& answer) override;
 
     // @@Network operation after the destructor
     int NetworkGetRscpLevel(int& level) override;
@@ -134,6 +151,9 @@ private:
     CPbUtility m_pbUtility;
     CNetworkUtility m_networkUtility;
     CUssdUility m_ussdUtility;
+    CCallUtility m_callUtility;
+    CGPSUtility m_gpsUtility{}; // a plain record: value-initialised, so its hook starts null
+    CSTKUtility m_stkUtility;
 
     TInterfaceAtSublayerLower m_lower{};
     UpperReportCallback m_upperCallback = nullptr;

@@ -11,6 +11,7 @@
 #include "CPbUtility.h"
 #include "CPinUtility.h"
 #include "CUssdUility.h"
+#include "CCallUtility.h"
 
 // Upward report callback: (context, report code, report data).
 typedef int (*UpperReportCallback)(void* context, int reportCode, const void* data);
@@ -142,10 +143,27 @@ public:
     virtual int UssdOnReceive(const char* line, TUssdItem& item) = 0;
 
     // @@Call family
+    // Call
+    virtual int CallInit() = 0;
+    virtual int CallDial(const char* number) = 0;
+    virtual int CallAnswer() = 0;
+    virtual int CallHangUp() = 0;
+    virtual int CallSendDTMF(char tone) = 0;
+    virtual int CallHandleCallEnd(bool& ended) = 0;
+    virtual int CallHandleRing(std::string& number) = 0;
+    virtual int CallCheckState(std::list<TCallItemState>& calls) = 0;
 
     // @@GPS family
+    // GPS
+    virtual int GPSInit() = 0;
+    virtual int GPSUninit() = 0;
 
     // @@STK family
+    // SIM toolkit
+    virtual int STKSendCommand(const char* command, std::string& answer) = 0;
+    virtual int STKHandleReport(const char* line, std::string& answer) = 0;
+    virtual int STKInit(std::string& answer) = 0;
+    virtual int STKGetCurrentProactiveCommand(int& type, std::string& answer) = 0;
 
     virtual ~TInterfaceAtSublayer() = default;
 
