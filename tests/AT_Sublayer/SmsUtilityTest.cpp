@@ -149,7 +149,7 @@ TEST_F(SmsScripted, SendInTextModeSwitchesToPduModeAndSends)
     ASSERT_GE(c.size(), 4u);
     EXPECT_EQ(c[1], "AT+CMGF=0\r");
     EXPECT_EQ(c[2], "AT+CMGS=16\r");
-    EXPECT_EQ(c[3].substr(0, 6), "000501"); // "00" SCA, first octet, TP-MR
+    EXPECT_EQ(c[3].substr(0, 4), "0005"); // "00" SCA, first octet; TP-MR runs on across messages
     EXPECT_EQ(c[3].substr(6), "0791942143F5000005C8329BFD06\x1a");
 }
 

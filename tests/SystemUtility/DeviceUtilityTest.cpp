@@ -204,7 +204,8 @@ TEST_F(StickDiskTest, SwitchFailsOnRefusalAndOnAForeignDriver)
     refusing.acceptSwitch = false;
     plug(refusing);
     EXPECT_EQ(DeviceUtility::switchDiskToUSBModem(), 0);
-    EXPECT_EQ(stick->switchRequests(), 1);
+    EXPECT_EQ(DeviceUtility::switchDiskToUSBModem(), 0);
+    EXPECT_EQ(stick->switchRequests(), 2);
 
     stick::UsbStick::Config foreign;
     foreign.driverClass = "SomeOtherMassStorageDriver";
