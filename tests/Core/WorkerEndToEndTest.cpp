@@ -51,6 +51,9 @@ protected:
     void SetUp() override
     {
         ensureQtApp();
+        // The configuration store and the log keep their files under the home folder.
+        static QTemporaryDir home;
+        qputenv("HOME", home.path().toUtf8());
         platform::SleepWake::start(platform::SleepWake::Backend::Test);
         ASSERT_TRUE(devices.isValid());
         for (const QString& name : kWatched) {
