@@ -44,6 +44,20 @@ QString dateText(const QDateTime& date, bool dayFirst)
                              t.second());
 }
 
+// The unit is chosen by the byte count; the amount shown is scaled by factor
+// (8 for bits). Below a kilobyte the bytes themselves.
+QString scaledBytes(uint64_t bytes, double factor)
+{
+    const double amount = static_cast<double>(bytes) * factor;
+    if (bytes >= kGiga)
+        return QString::asprintf("%1.3f G", amount / static_cast<double>(kGiga));
+    if (bytes >= kMega)
+        return QString::asprintf("%1.1f M", amount / static_cast<double>(kMega));
+    if (bytes >= kKilo)
+        return QString::asprintf("%1.1f K", amount / static_cast<double>(kKilo));
+    return QString::asprintf("%d ", static_cast<int>(bytes));
+}
+
 } // namespace
 
 QString ConvertUtilty::stringWithCString(const char* text, int length)
@@ -211,26 +225,12 @@ double ConvertUtilty::byte2KB(uint64_t bytes)
 
 QString ConvertUtilty::byte2String(uint64_t bytes)
 {
-    const double amount = static_cast<double>(bytes);
-    if (bytes >= kGiga)
-        return QString::asprintf("%1.3f G", amount / static_cast<double>(kGiga));
-    if (bytes >= kMega)
-        return QString::asprintf("%1.1f M", amount / static_cast<double>(kMega));
-    if (bytes >= kKilo)
-        return QString::asprintf("%1.1f K", amount / static_cast<double>(kKilo));
-    return QString::asprintf("%d ", static_cast<int>(bytes));
+    return scaledBytes(bytes, 1.0);
 }
 
 QString ConvertUtilty::byte2bString(uint64_t bytes)
 {
-    const double bits = static_cast<double>(bytes) * 8.0;
-    if (bytes >= kGiga)
-        return QString::asprintf("%1.3f G", bits / static_cast<double>(kGiga));
-    if (bytes >= kMega)
-        return QString::asprintf("%1.1f M", bits / static_cast<double>(kMega));
-    if (bytes >= kKilo)
-        return QString::asprintf("%1.1f K", bits / static_cast<double>(kKilo));
-    return QString::asprintf("%d ", static_cast<int>(bytes));
+    return scaledBytes(bytes, 8.0);
 }
 
 QString ConvertUtilty::byte2Kbps2String(uint64_t bytesPerSecond)
