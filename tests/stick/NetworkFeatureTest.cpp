@@ -11,11 +11,6 @@ protected:
     void SetUp() override { h.at("+CMEE=2"); }
     stick::NetworkFeature& net() { return h.firmware.feature<stick::NetworkFeature>(); }
     stick::SimFeature& sim() { return h.firmware.feature<stick::SimFeature>(); }
-    static std::string ok(const std::string& line = "")
-    {
-        return line.empty() ? "\r\nOK\r\n" : "\r\n" + line + "\r\n\r\nOK\r\n";
-    }
-    static std::string cme(const std::string& text) { return "\r\n+CME ERROR: " + text + "\r\n"; }
 
     FirmwareHarness h;
 };
@@ -24,14 +19,14 @@ protected:
 
 TEST_F(NetworkFeatureTest, OperatorInEachFormat)
 {
-    EXPECT_EQ(h.at("+COPS?"), ok("+COPS: 0,0,\"Alpha Mobil\",7"));
-    EXPECT_EQ(h.at("+COPS=3,1"), ok());
-    EXPECT_EQ(h.at("+COPS?"), ok("+COPS: 0,1,\"ALPHA\",7"));
-    EXPECT_EQ(h.at("+COPS=3,2"), ok());
-    EXPECT_EQ(h.at("+COPS?"), ok("+COPS: 0,2,\"26201\",7"));
-    EXPECT_EQ(h.at("+COPS=3,3"), cme("incorrect parameters"));
+    EXPECT_EQ(h.at("+COPS?"), AtOk("+COPS: 0,0,\"Alpha Mobil\",7"));
+    EXPECT_EQ(h.at("+COPS=3,1"), AtOk());
+    EXPECT_EQ(h.at("+COPS?"), AtOk("+COPS: 0,1,\"ALPHA\",7"));
+    EXPECT_EQ(h.at("+COPS=3,2"), AtOk());
+    EXPECT_EQ(h.at("+COPS?"), AtOk("+COPS: 0,2,\"26201\",7"));
+    EXPECT_EQ(h.at("+COPS=3,3"), AtCme("incorrect parameters"));
     EXPECT_EQ(h.at("&F"), "\r\nOK\r\n");
-    EXPECT_EQ(h.at("+COPS?"), ok("+COPS: 0,0,\"Alpha Mobil\",7")) << "the format is a setting";
+    EXPECT_EQ(h.at("+COPS?"), AtOk("+COPS: 0,0,\"Alpha Mobil\",7")) << "the format is a setting";
 }
 
 TEST_F(NetworkFeatureTest, SearchIsSlowAndAbortable)
@@ -47,7 +42,7 @@ TEST_F(NetworkFeatureTest, SearchIsSlowAndAbortable)
     h.firmware.input("ATE0\r");
     out.clear();
     h.firmware.input("AT+COPS=?\r");
-    EXPECT_EQ(out, ok("+COPS: (2,\"Alpha Mobil\",\"ALPHA\",\"26201\",7),"
+    EXPECT_EQ(out, AtOk("+COPS: (2,\"Alpha Mobil\",\"ALPHA\",\"26201\",7),"
                       "(1,\"Beta Funk Deutschland Netzbetrieb Mobil Sued (Bayern, Ost)\",\"BETA\",\"26202\",2),"
                       "(3,\"Gamma\",\"GAMMA\",\"26203\",0),,(0,1,2,3,4),(0,1,2)"));
     EXPECT_EQ(delay, 3000);
@@ -60,30 +55,30 @@ TEST_F(NetworkFeatureTest, SelectionRoamsAndReportsRegistration)
     h.at("+COPS=3,2");
     EXPECT_EQ(h.at("+COPS=1,2,\"26202\",2"),
               "\r\nOK\r\n\r\n+CREG: 5,\"00C3\",\"0010A13B\",2\r\n");
-    EXPECT_EQ(h.at("+COPS?"), ok("+COPS: 1,2,\"26202\",2"));
-    EXPECT_EQ(h.at("+CREG?"), ok("+CREG: 2,5,\"00C3\",\"0010A13B\",2"));
-    EXPECT_EQ(h.at("+SSND?"), ok("+SSND: UMTS"));
-    EXPECT_EQ(h.at("+RSCP"), ok("+RSCP: 40"));
-    EXPECT_EQ(h.at("+RSRP"), ok("+RSRP: 99"));
+    EXPECT_EQ(h.at("+COPS?"), AtOk("+COPS: 1,2,\"26202\",2"));
+    EXPECT_EQ(h.at("+CREG?"), AtOk("+CREG: 2,5,\"00C3\",\"0010A13B\",2"));
+    EXPECT_EQ(h.at("+SSND?"), AtOk("+SSND: UMTS"));
+    EXPECT_EQ(h.at("+RSCP"), AtOk("+RSCP: 40"));
+    EXPECT_EQ(h.at("+RSRP"), AtOk("+RSRP: 99"));
 
-    EXPECT_EQ(h.at("+COPS=1,2,\"26202\",7"), cme("no network service")) << "no LTE on that network";
-    EXPECT_EQ(h.at("+COPS=1,2,\"26203\""), cme("network not allowed - emergency calls only"));
-    EXPECT_EQ(h.at("+COPS=1,2,\"99999\""), cme("no network service"));
+    EXPECT_EQ(h.at("+COPS=1,2,\"26202\",7"), AtCme("no network service")) << "no LTE on that network";
+    EXPECT_EQ(h.at("+COPS=1,2,\"26203\""), AtCme("network not allowed - emergency calls only"));
+    EXPECT_EQ(h.at("+COPS=1,2,\"99999\""), AtCme("no network service"));
     EXPECT_EQ(h.at("+COPS=1,0,\"Alpha Mobil\""), "\r\nOK\r\n\r\n+CREG: 1,\"00C3\",\"0010A13B\",7\r\n");
     h.at("+CREG=0");
-    EXPECT_EQ(h.at("+COPS=0"), ok());
-    EXPECT_EQ(h.at("+COPS?"), ok("+COPS: 0,0,\"Alpha Mobil\",7"));
-    EXPECT_EQ(h.at("+COPS=4,2,\"26203\""), ok()) << "manual, else automatic";
-    EXPECT_EQ(h.at("+COPS=2"), ok());
-    EXPECT_EQ(h.at("+COPS?"), ok("+COPS: 2"));
-    EXPECT_EQ(h.at("+CSQ"), ok("+CSQ: 99,99"));
-    EXPECT_EQ(h.at("+SSND?"), ok("+SSND: NO SERVICE"));
+    EXPECT_EQ(h.at("+COPS=0"), AtOk());
+    EXPECT_EQ(h.at("+COPS?"), AtOk("+COPS: 0,0,\"Alpha Mobil\",7"));
+    EXPECT_EQ(h.at("+COPS=4,2,\"26203\""), AtOk()) << "manual, else automatic";
+    EXPECT_EQ(h.at("+COPS=2"), AtOk());
+    EXPECT_EQ(h.at("+COPS?"), AtOk("+COPS: 2"));
+    EXPECT_EQ(h.at("+CSQ"), AtOk("+CSQ: 99,99"));
+    EXPECT_EQ(h.at("+SSND?"), AtOk("+SSND: NO SERVICE"));
 }
 
 TEST_F(NetworkFeatureTest, RegistrationReportsAndAttach)
 {
-    EXPECT_EQ(h.at("+CREG?"), ok("+CREG: 0,1"));
-    EXPECT_EQ(h.at("+CGREG?"), ok("+CGREG: 0,1"));
+    EXPECT_EQ(h.at("+CREG?"), AtOk("+CREG: 0,1"));
+    EXPECT_EQ(h.at("+CGREG?"), AtOk("+CGREG: 0,1"));
     h.at("+CREG=1");
     h.at("+CGREG=2");
     EXPECT_EQ(h.send(""), "");
@@ -93,44 +88,44 @@ TEST_F(NetworkFeatureTest, RegistrationReportsAndAttach)
     h.out.clear();
     net().setRegistration(1);
     EXPECT_EQ(h.out, "\r\n+CREG: 1\r\n\r\n+CGREG: 1,\"00C3\",\"0010A13B\",7\r\n");
-    EXPECT_EQ(h.at("+CGATT?"), ok("+CGATT: 1"));
+    EXPECT_EQ(h.at("+CGATT?"), AtOk("+CGATT: 1"));
     EXPECT_EQ(h.at("+CGATT=0"), "\r\nOK\r\n\r\n+CGREG: 0\r\n");
-    EXPECT_EQ(h.at("+CGREG?"), ok("+CGREG: 2,0"));
-    EXPECT_EQ(h.at("+CGATT?"), ok("+CGATT: 0"));
+    EXPECT_EQ(h.at("+CGREG?"), AtOk("+CGREG: 2,0"));
+    EXPECT_EQ(h.at("+CGATT?"), AtOk("+CGATT: 0"));
     EXPECT_EQ(h.at("+CREG=3"), "\r\nERROR\r\n");
     net().setRegistration(0);
-    EXPECT_EQ(h.at("+CGATT=1"), cme("no network service"));
+    EXPECT_EQ(h.at("+CGATT=1"), AtCme("no network service"));
 }
 
 TEST_F(NetworkFeatureTest, WithoutAReadySim)
 {
     sim().lockEnabled = true;
     sim().powerOn();
-    EXPECT_EQ(h.at("+COPS=3,2"), ok()) << "setting the format needs no PIN";
-    EXPECT_EQ(h.at("+COPS?"), ok("+COPS: 0"));
-    EXPECT_EQ(h.at("+CREG?"), ok("+CREG: 0,0"));
-    EXPECT_EQ(h.at("+COPS=?"), cme("SIM PIN required"));
-    EXPECT_EQ(h.at("+SPNM"), cme("SIM PIN required"));
+    EXPECT_EQ(h.at("+COPS=3,2"), AtOk()) << "setting the format needs no PIN";
+    EXPECT_EQ(h.at("+COPS?"), AtOk("+COPS: 0"));
+    EXPECT_EQ(h.at("+CREG?"), AtOk("+CREG: 0,0"));
+    EXPECT_EQ(h.at("+COPS=?"), AtCme("SIM PIN required"));
+    EXPECT_EQ(h.at("+SPNM"), AtCme("SIM PIN required"));
     sim().card = stick::SimFeature::Card::Absent;
-    EXPECT_EQ(h.at("+COPS=3,2"), cme("SIM not inserted"));
+    EXPECT_EQ(h.at("+COPS=3,2"), AtCme("SIM not inserted"));
     sim().card = stick::SimFeature::Card::Failure;
-    EXPECT_EQ(h.at("+COPS=3,2"), cme("operation not allowed"));
+    EXPECT_EQ(h.at("+COPS=3,2"), AtCme("operation not allowed"));
 }
 
 TEST_F(NetworkFeatureTest, VendorModeBandSignalAndSimFiles)
 {
-    EXPECT_EQ(h.at("+SYSSEL?"), ok("+SYSSEL: 0,0,0,2"));
-    EXPECT_EQ(h.at("+SYSSEL=,5,0"), ok());
-    EXPECT_EQ(h.at("+SYSSEL=,8,0"), cme("incorrect parameters"));
-    EXPECT_EQ(h.at("+SYSSEL=3"), ok());
-    EXPECT_EQ(h.at("+SYSSEL=,,,1"), ok());
-    EXPECT_EQ(h.at("+SYSSEL?"), ok("+SYSSEL: 3,5,0,1"));
+    EXPECT_EQ(h.at("+SYSSEL?"), AtOk("+SYSSEL: 0,0,0,2"));
+    EXPECT_EQ(h.at("+SYSSEL=,5,0"), AtOk());
+    EXPECT_EQ(h.at("+SYSSEL=,8,0"), AtCme("incorrect parameters"));
+    EXPECT_EQ(h.at("+SYSSEL=3"), AtOk());
+    EXPECT_EQ(h.at("+SYSSEL=,,,1"), AtOk());
+    EXPECT_EQ(h.at("+SYSSEL?"), AtOk("+SYSSEL: 3,5,0,1"));
     EXPECT_EQ(h.at("+SYSSEL=a"), "\r\nERROR\r\n");
-    EXPECT_EQ(h.at("+CSQ"), ok("+CSQ: 20,99"));
-    EXPECT_EQ(h.at("+RSRP"), ok("+RSRP: 50"));
-    EXPECT_EQ(h.at("+SSND?"), ok("+SSND: LTE"));
+    EXPECT_EQ(h.at("+CSQ"), AtOk("+CSQ: 20,99"));
+    EXPECT_EQ(h.at("+RSRP"), AtOk("+RSRP: 50"));
+    EXPECT_EQ(h.at("+SSND?"), AtOk("+SSND: LTE"));
     net().bearerText = "DC-HSPA+";
-    EXPECT_EQ(h.at("+SSND?"), ok("+SSND: DC-HSPA+"));
-    EXPECT_EQ(h.at("+SPNM"), ok("+SPNM: 01416C706861FFFFFFFFFFFFFFFFFFFFFF"));
-    EXPECT_EQ(h.at("+SPDI"), ok("+SPDI: A305800362F220"));
+    EXPECT_EQ(h.at("+SSND?"), AtOk("+SSND: DC-HSPA+"));
+    EXPECT_EQ(h.at("+SPNM"), AtOk("+SPNM: 01416C706861FFFFFFFFFFFFFFFFFFFFFF"));
+    EXPECT_EQ(h.at("+SPDI"), AtOk("+SPDI: A305800362F220"));
 }
