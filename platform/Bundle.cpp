@@ -14,6 +14,8 @@ QString g_override;
 
 QString Bundle::version() { return QStringLiteral(NETDECK_BUNDLE_VERSION); }
 
+QString Bundle::name() { return QStringLiteral(NETDECK_BUNDLE_NAME); }
+
 QString Bundle::resourcesPath()
 {
     {

@@ -9,6 +9,8 @@ class Bundle {
 public:
     // "CFBundleVersion" of the bundle.
     static QString version();
+    // "CFBundleName" of the bundle.
+    static QString name();
     // The installed resources folder, or the build tree's when run from there.
     static QString resourcesPath();
     // A resource by name and type ("Help", "pdf"); empty when missing.

@@ -9,4 +9,5 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNETDECK_SANITIZE=ON
 cmake --build build/test -j "$jobs"
 bash scripts/fuzz.sh
 cd build/test
-ctest --output-on-failure -j "$jobs" --timeout 300 "$@"
+# The credential-store tests need a session bus with an unlocked keyring.
+bash ../../scripts/with-keyring.sh ctest --output-on-failure -j "$jobs" --timeout 300 "$@"

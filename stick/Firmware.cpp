@@ -3,7 +3,16 @@
 #include <algorithm>
 #include <cctype>
 
+#include "CharsetFeature.h"
+#include "NetworkFeature.h"
+#include "PhonebookFeature.h"
+#include "SimFeature.h"
+#include "SmsFeature.h"
+#include "CallFeature.h"
+#include "GpsFeature.h"
+#include "StkFeature.h"
 #include "SystemFeature.h"
+#include "UssdFeature.h"
 
 namespace stick {
 
@@ -40,9 +49,12 @@ const std::map<std::string, int>& cmeNumbers()
         {"memory failure", 23},
         {"text string too long", 24},
         {"invalid characters in text string", 25},
+        {"dial string too long", 26},
+        {"invalid characters in dial string", 27},
         {"no network service", 30},
         {"network timeout", 31},
         {"network not allowed - emergency calls only", 32},
+        {"incorrect parameters", 50},
         {"network personalization PIN required", 40},
         {"network personalization PUK required", 41},
         {"network subset personalization PIN required", 42},
@@ -70,7 +82,16 @@ int CmeNumber(const std::string& text)
 Firmware::Firmware()
 {
     add<SystemFeature>();
+    add<SmsFeature>();
+    add<CallFeature>();
+    add<GpsFeature>();
+    add<StkFeature>();
     // Feature models of the other command families are added here.
+    add<CharsetFeature>();
+    add<SimFeature>();
+    add<NetworkFeature>();
+    add<UssdFeature>();
+    add<PhonebookFeature>();
 }
 
 Firmware::~Firmware() = default;
@@ -241,6 +262,14 @@ bool Firmware::parseAndRun(const std::string& body, std::vector<std::string>& li
                 last = Reply::err();
                 return false;
             }
+        } else if (c == 'D' || c == 'd') {
+            // Dial: the dial string runs to the end of the line (V.250); a
+            // closing ';' makes it a voice call.
+            command.name = "D";
+            command.args = body.substr(i + 1);
+            command.kind = command.args.empty() ? AtCommand::Exec : AtCommand::Set;
+            command.raw = body.substr(i);
+            i = body.size();
         } else {
             // Basic command: a letter (or '&' and a letter) and an optional number.
             std::size_t n = 1;
@@ -357,6 +386,14 @@ std::string Firmware::finalText(const Reply& reply) const
         return m_verbose ? "ERROR" : "4";
     case Reply::CmsError:
         return "+CMS ERROR: " + reply.error;
+    case Reply::NoCarrier:
+        return m_verbose ? "NO CARRIER" : "3";
+    case Reply::Busy:
+        return m_verbose ? "BUSY" : "7";
+    case Reply::NoAnswer:
+        return m_verbose ? "NO ANSWER" : "8";
+    case Reply::NoDialtone:
+        return m_verbose ? "NO DIALTONE" : "6";
     default:
         return {};
     }
@@ -397,6 +434,8 @@ void Firmware::sendReply(const Reply& reply, const std::vector<std::string>& ext
             out += text + "\r";
     }
     output(out, reply.delayMs, reply.abortable);
+    for (const auto& line : reply.after)
+        output("\r\n" + line + "\r\n", reply.delayMs + reply.afterDelayMs, reply.abortable);
 }
 
 } // namespace stick

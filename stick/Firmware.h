@@ -26,12 +26,17 @@ struct AtCommand {
 };
 
 struct Reply {
-    enum Final { Ok, Error, CmeError, CmsError, Nothing, Prompt };
+    // NoCarrier, Busy, NoAnswer and NoDialtone: the call results of V.250.
+    enum Final { Ok, Error, CmeError, CmsError, Nothing, Prompt, NoCarrier, Busy, NoAnswer, NoDialtone };
     std::vector<std::string> lines;
     Final final = Ok;
     std::string error; // verbose CME text, or the CMS number as text
     int delayMs = 0;   // the answer comes this much later
     bool abortable = false; // ESC or a new character drops a delayed answer
+    // Unsolicited lines that follow the final result, afterDelayMs later
+    // (a network's answer to a request the modem has already acknowledged).
+    std::vector<std::string> after;
+    int afterDelayMs = 0;
     // For Prompt: called with the text typed after the prompt (up to Ctrl-Z).
     std::function<Reply(const std::string& body)> onBody;
 
@@ -59,6 +64,12 @@ struct Reply {
         Reply r;
         r.final = CmsError;
         r.error = std::to_string(code);
+        return r;
+    }
+    static Reply result(Final final)
+    {
+        Reply r;
+        r.final = final;
         return r;
     }
     static Reply prompt(std::function<Reply(const std::string&)> onBody)

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "SimFeature.h"
+
 namespace stick {
 
 std::vector<std::string> SplitArgs(const std::string& args)
@@ -45,9 +47,11 @@ void SystemFeature::install(Firmware& fw)
     fw.addCommand("+CGMM", text(identity.model));
     fw.addCommand("+CGSN", text(identity.serialNumber));
     fw.addCommand("+HWV", text(identity.hardwareVersion));
-    fw.addCommand("+CIMI", [this](const AtCommand& c) {
+    fw.addCommand("+CIMI", [this, &fw](const AtCommand& c) {
         if (c.kind != AtCommand::Exec)
             return Reply::err();
+        if (auto* sim = fw.find<SimFeature>(); sim != nullptr && sim->simError())
+            return Reply::cme(*sim->simError());
         if (identity.imsi.empty())
             return Reply::cme("SIM not inserted");
         return Reply::ok({identity.imsi});

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ATResultCode.h"
+
 int WriteComm(ExecATCallback exec, std::string& answer, const char* command, const char* prefix,
               int timeoutMs, std::initializer_list<const char*> finalResults)
 {
@@ -81,6 +83,169 @@ bool AtIsDialText(const char* text)
             return false;
     }
     return true;
+}
+
+bool AtIsSmsNumber(const char* number)
+{
+    if (number == nullptr)
+        return false;
+    const char* p = number;
+    if (*p == '+')
+        ++p;
+    std::size_t digits = 0;
+    for (; *p; ++p, ++digits) {
+        if (*p < '0' || *p > '9' || digits == 20)
+            return false;
+    }
+    return digits >= 1;
+}
+
+bool AtIsDigitString(const char* text, std::size_t minLen, std::size_t maxLen)
+{
+    if (text == nullptr)
+        return false;
+    std::size_t n = 0;
+    for (const char* p = text; *p; ++p, ++n) {
+        if (*p < '0' || *p > '9' || n >= maxLen)
+            return false;
+    }
+    return n >= minLen;
+}
+
+bool AtIsPhonebookNumber(std::string_view number, std::size_t maxLen)
+{
+    if (number.size() > maxLen)
+        return false;
+    for (char c : number) {
+        bool ok = (c >= '0' && c <= '9') || c == '+' || c == '*' || c == '#' || c == 'p' ||
+                  c == 'P' || c == 'w' || c == 'W' || c == ',';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool AtTeCharSetName(int code, int codePage, int part, std::string& name)
+{
+    char buffer[32];
+    if (code == 3) {
+        std::snprintf(buffer, sizeof buffer, "PCCP%03d", codePage);
+        name = buffer;
+        return true;
+    }
+    if (code == 6) {
+        std::snprintf(buffer, sizeof buffer, "8859-%d", part);
+        name = buffer;
+        return true;
+    }
+    for (const auto& row : v_tTeCharSetMapTable) {
+        if (row.code == code) {
+            name = row.name;
+            return true;
+        }
+    }
+    return false;
+}
+
+int AtHexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool AtHexToBytes(std::string_view hex, std::vector<uint8_t>& bytes)
+{
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        int hi = AtHexValue(hex[i]);
+        int lo = AtHexValue(hex[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        bytes.push_back(static_cast<uint8_t>(hi * 16 + lo));
+    }
+    return hex.size() % 2 == 0;
+}
+
+void AtAppendHexUnit(std::string& out, uint16_t unit)
+{
+    static const char kDigits[] = "0123456789ABCDEF";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += kDigits[(unit >> shift) & 0xF];
+}
+
+std::wstring AtUtf16ToWide(const std::u16string& units)
+{
+    std::wstring out;
+    out.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char16_t u = units[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            out += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out += static_cast<wchar_t>(0xFFFD);
+        } else {
+            out += static_cast<wchar_t>(u);
+        }
+    }
+    return out;
+}
+
+std::u16string AtWideToUtf16(const std::wstring& text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    for (wchar_t w : text) {
+        auto c = static_cast<uint32_t>(w);
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else if (c > 0x10FFFF) {
+            out += static_cast<char16_t>(0xFFFD);
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+int CAtUtilityBase::ReadImsi(char* imsi) const
+{
+    std::string answer;
+    int rc = WriteComm(answer, "AT+CIMI\r", nullptr, 5000);
+    if (rc != 0)
+        return rc;
+    if (!AtContains(answer, "OK"))
+        return 1;
+    std::size_t pos = answer.find("\r\n");
+    if (pos == std::string::npos)
+        return 1;
+    pos += 2;
+    while (pos <= answer.size()) {
+        std::size_t end = answer.find("\r\n", pos);
+        if (end == std::string::npos)
+            end = answer.size();
+        std::string_view line = std::string_view(answer).substr(pos, end - pos);
+        // An IMSI has 5 to 15 digits (3GPP TS 23.003).
+        bool digits = line.size() >= 5 && line.size() <= 15;
+        for (char c : line)
+            digits = digits && c >= '0' && c <= '9';
+        if (digits) {
+            std::memcpy(imsi, line.data(), line.size());
+            imsi[line.size()] = '\0';
+            return 0;
+        }
+        if (end == answer.size())
+            break;
+        pos = end + 2;
+    }
+    return 1;
 }
 
 int CAtUtilityBase::ExecOkCheck(const char* command, int timeoutMs, std::string* answerOut) const

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdarg>
+#include <cstdint>
 #include <initializer_list>
 #include <list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The command-exchange hook the host supplies: command (with its "\r"), the
 // expected answer prefix, a time-out in milliseconds, the final-result
@@ -41,6 +43,34 @@ bool AtIsQuotableText(std::string_view text);
 bool AtIsValidCid(const char* cid);
 // Only the characters 0-9, '*', '#' and '+' (PIN, PUK, dial strings).
 bool AtIsDialText(const char* text);
+// An SMS destination or service-centre number: an optional leading "+", then
+// 1 to 20 digits and nothing else.
+bool AtIsSmsNumber(const char* number);
+
+// Digits only, minLen to maxLen of them (PIN, PUK and lock codes, numeric
+// operator names).
+bool AtIsDigitString(const char* text, std::size_t minLen, std::size_t maxLen);
+// A phonebook number: only 0-9 + * # p P w W and ',' (pauses and waits),
+// at most maxLen characters.
+bool AtIsPhonebookNumber(std::string_view number, std::size_t maxLen);
+
+// The AT+CSCS name of a TE character set: code 3 is "PCCP" and the code
+// page, code 6 "8859-" and the part, any other code by v_tTeCharSetMapTable.
+// False for an unknown code.
+bool AtTeCharSetName(int code, int codePage, int part, std::string& name);
+
+// Hexadecimal text helpers. AtHexValue gives -1 for a non-hex character.
+int AtHexValue(char c);
+// Reads digit pairs (either case) into bytes; stops at the first pair that
+// is not hexadecimal or at an odd last digit. False when it stopped early.
+bool AtHexToBytes(std::string_view hex, std::vector<uint8_t>& bytes);
+// Appends the 16-bit unit as four upper-case hex digits.
+void AtAppendHexUnit(std::string& out, uint16_t unit);
+
+// UTF-16 units to wide text: a surrogate pair becomes one character, a lone
+// surrogate U+FFFD. And back: characters above U+FFFF become surrogate pairs.
+std::wstring AtUtf16ToWide(const std::u16string& units);
+std::u16string AtWideToUtf16(const std::wstring& text);
 
 // True when text holds needle anywhere.
 inline bool AtContains(std::string_view text, std::string_view needle)
@@ -102,6 +132,8 @@ protected:
     // Exchange, then the usual "OK check": the exchange's non-zero result
     // passes up; a completed exchange without "OK" gives 1.
     int ExecOkCheck(const char* command, int timeoutMs, std::string* answerOut = nullptr) const;
+    // "AT+CIMI": the first line of 5 to 15 digits into imsi (16 bytes).
+    int ReadImsi(char* imsi) const;
 
     ExecATCallback m_pExecAT = nullptr;
 };

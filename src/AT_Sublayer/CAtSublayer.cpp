@@ -106,12 +106,24 @@ int CAtSublayer::RegisterLowerCBs(const TInterfaceAtSublayerLower& lower)
     ExecATCallback exec = m_lower.ExecAT;
     CAtUtilityBase* utilities[] = {
         // @@registration order
+        &m_pinUtility,
+        &m_pbUtility,
+        &m_networkUtility,
+        &m_smsUtility,
         &m_systemUtility,
+        &m_ussdUtility,
+        &m_callUtility,
     };
+    bool accepted = true;
     for (CAtUtilityBase* utility : utilities) {
-        if (utility->RegisterExecAT(exec) != 0)
+        if (utility->RegisterExecAT(exec) != 0) {
+            accepted = false;
             break;
+        }
     }
+    // The GPS record is no CAtUtilityBase; it and the SIM toolkit come last.
+    if (accepted && m_gpsUtility.RegisterExecAT(exec) == 0)
+        m_stkUtility.RegisterExecAT(exec);
     return 0;
 }
 
@@ -211,17 +223,133 @@ int CAtSublayer::SystemATConnectStatus(int& status)
 }
 
 // @@PIN family
+int CAtSublayer::PINCheckState(int& state) { return m_pinUtility.PINCheckState(state); }
+int CAtSublayer::PINEnable(int enable, const char* pin) { return m_pinUtility.PINEnable(enable, pin); }
+int CAtSublayer::PINGetInfo(int state, TPinInfo& info) { return m_pinUtility.PINGetInfo(state, info); }
+int CAtSublayer::PINChange(const char* oldPin, const char* newPin)
+{
+    return m_pinUtility.PINChange(oldPin, newPin);
+}
+int CAtSublayer::PINVerify(const char* pin) { return m_pinUtility.PINVerify(pin); }
+int CAtSublayer::PINVerifyPuk(const char* puk, const char* newPin)
+{
+    return m_pinUtility.PINVerifyPuk(puk, newPin);
+}
+int CAtSublayer::PINGetState(int& enabled) { return m_pinUtility.PINGetState(enabled); }
+int CAtSublayer::PINGetSLRetry(int& count) { return m_pinUtility.PINGetSLRetry(count); }
+int CAtSublayer::PINSetSLRetry(int count) { return m_pinUtility.PINSetSLRetry(count); }
 
 // @@Network family
+int CAtSublayer::NetworkGetInfo(TNetworkInfo& info) { return m_networkUtility.NetworkGetInfo(info); }
+int CAtSublayer::NetworkGetList(std::list<TNetworkListItem>& list)
+{
+    return m_networkUtility.NetworkGetList(list);
+}
+int CAtSublayer::NetworkSet(int mask, int mode, int format, const char* operatorName,
+                            int accessTechnology)
+{
+    return m_networkUtility.NetworkSet(mask, mode, format, operatorName, accessTechnology);
+}
+int CAtSublayer::NetworkInit() { return m_networkUtility.NetworkInit(); }
+int CAtSublayer::NetworkGetRegState(int domain, int& state, int* lac, int* cellId)
+{
+    return m_networkUtility.NetworkGetRegState(domain, state, lac, cellId);
+}
+int CAtSublayer::NetworkGetPSAttachState(int& state)
+{
+    return m_networkUtility.NetworkGetPSAttachState(state);
+}
+int CAtSublayer::NetworkGetRssiLevel(int& level) { return m_networkUtility.NetworkGetRssiLevel(level); }
+int CAtSublayer::NetworkSetBand(int band) { return m_networkUtility.NetworkSetBand(band); }
+int CAtSublayer::NetworkGetBand(int& band) { return m_networkUtility.NetworkGetBand(band); }
+int CAtSublayer::NetworkSetMode(int mode) { return m_networkUtility.NetworkSetMode(mode); }
+int CAtSublayer::NetworkGetMode(int& mode) { return m_networkUtility.NetworkGetMode(mode); }
+int CAtSublayer::NetworkGetSignalDBValue(int& value)
+{
+    return m_networkUtility.NetworkGetSignalDBValue(value);
+}
+int CAtSublayer::NetworkGetShortName(char* name) { return m_networkUtility.NetworkGetShortName(name); }
+int CAtSublayer::NetworkSetReattachPS(int n) { return m_networkUtility.NetworkSetReattachPS(n); }
+int CAtSublayer::NetworkGetRsrpLevel(int& level) { return m_networkUtility.NetworkGetRsrpLevel(level); }
+int CAtSublayer::NetworkGetBearer(int& bearer) { return m_networkUtility.NetworkGetBearer(bearer); }
+int CAtSublayer::NetworkGetRscpLevel(int& level) { return m_networkUtility.NetworkGetRscpLevel(level); }
 
 // @@Phonebook family
+int CAtSublayer::PBGetConstraint(TPbConstraint& constraint, bool meFlag)
+{
+    return m_pbUtility.PBGetConstraint(constraint, meFlag);
+}
+int CAtSublayer::PBInitList(std::list<TPbItem>& list) { return m_pbUtility.PBInitList(list); }
+int CAtSublayer::PBSetMeFlag(bool flag) { return m_pbUtility.PBSetMeFlag(flag); }
+int CAtSublayer::PBDeleteItem(int storage, int index) { return m_pbUtility.PBDeleteItem(storage, index); }
+int CAtSublayer::PBUpdateItem(const TPbItem& item) { return m_pbUtility.PBUpdateItem(item); }
+int CAtSublayer::PBGetStorageInfo(TPbStorageInfo& info) { return m_pbUtility.PBGetStorageInfo(info); }
+int CAtSublayer::PBAddItem(const TPbNewItem& item, int& index) { return m_pbUtility.PBAddItem(item, index); }
 
 // @@SMS family
 
+int CAtSublayer::SMSInit() { return m_smsUtility.SMSInit(); }
+int CAtSublayer::SMSGetServiceCentre(TSmsAddress& address) { return m_smsUtility.SMSGetServiceCentre(address); }
+int CAtSublayer::SMSSetServiceCentre(const TSmsAddress& address) { return m_smsUtility.SMSSetServiceCentre(address); }
+int CAtSublayer::SMSGetList(std::list<TSmsListItem>& list) { return m_smsUtility.SMSGetList(list); }
+int CAtSublayer::SMSGetIncomingSMSInPC(std::list<TSmsListItem>& list) { return m_smsUtility.SMSGetIncomingSMSInPC(list); }
+int CAtSublayer::SMSDelete(int listId) { return m_smsUtility.SMSDelete(listId); }
+int CAtSublayer::SMSWriteSubmitSMS(const TSmsSendItem& item, int storage, bool sent, TSmsListItem& out) { return m_smsUtility.SMSWriteSubmitSMS(item, storage, sent, out); }
+int CAtSublayer::SMSMove(int listId, int target, TSmsListItem& out) { return m_smsUtility.SMSMove(listId, target, out); }
+int CAtSublayer::SMSSend(const TSmsSendItem& item) { return m_smsUtility.SMSSend(item); }
+int CAtSublayer::SMSOnReceive(const char* line, TSmsListItem& out, int& packetType) { return m_smsUtility.SMSOnReceive(line, out, packetType); }
+int CAtSublayer::SMSSetPreferredStorage(int storage) { return m_smsUtility.SMSSetPreferredStorage(storage); }
+int CAtSublayer::SMSGetPreferredStorage(int& storage) { return m_smsUtility.SMSGetPreferredStorage(storage); }
+int CAtSublayer::SMSSetValidPeriod(const TSmsValidPeriod& period) { return m_smsUtility.SMSSetValidPeriod(period); }
+int CAtSublayer::SMSEnableStatusReport(int enable) { return m_smsUtility.SMSEnableStatusReport(enable); }
+int CAtSublayer::SMSGetStorageState(TSmsStorageState& state) { return m_smsUtility.SMSGetStorageState(state); }
+int CAtSublayer::SMSRegisterPCCallback(void* context, SmsPCListCallback list, SmsPCSaveCallback save, SmsPCDeleteCallback del, int first, int second, SmsPCMarkCallback mark) { return m_smsUtility.SMSRegisterPCCallback(context, list, save, del, first, second, mark); }
+int CAtSublayer::SMSSetIMSI(const char* imsi) { return m_smsUtility.SMSSetIMSI(imsi); }
+int CAtSublayer::SMSSetLatinSupport(int enable) { return m_smsUtility.SMSSetLatinSupport(enable); }
+int CAtSublayer::SMSRegisterSMSFilter(SmsFilterCallback filter, SmsFilterReportCallback report, void* filterContext, void* reportContext) { return m_smsUtility.SMSRegisterSMSFilter(filter, report, filterContext, reportContext); }
+int CAtSublayer::SMSModifyTag(int listId, int unread) { return m_smsUtility.SMSModifyTag(listId, unread); }
+
 // @@USSD family
+int CAtSublayer::CheckUssdState(int& n) { return m_ussdUtility.CheckUssdState(n); }
+int CAtSublayer::SetUssdState(int& n) { return m_ussdUtility.SetUssdState(n); }
+int CAtSublayer::SendUssdCmd(std::wstring text) { return m_ussdUtility.SendUssdCmd(text); }
+int CAtSublayer::SendUssdCancelCmd() { return m_ussdUtility.SendUssdCancelCmd(); }
+int CAtSublayer::UssdOnReceive(const char* line, TUssdItem& item)
+{
+    return m_ussdUtility.UssdOnReceive(line, item);
+}
 
 // @@Call family
 
+int CAtSublayer::CallInit() { return m_callUtility.CallInit(); }
+int CAtSublayer::CallDial(const char* number) { return m_callUtility.CallDial(number); }
+int CAtSublayer::CallAnswer() { return m_callUtility.CallAnswer(); }
+int CAtSublayer::CallHangUp() { return m_callUtility.CallHangUp(); }
+int CAtSublayer::CallSendDTMF(char tone) { return m_callUtility.CallSendDTMF(tone); }
+int CAtSublayer::CallHandleCallEnd(bool& ended) { return m_callUtility.CallHandleCallEnd(ended); }
+int CAtSublayer::CallHandleRing(std::string& number) { return m_callUtility.CallHandleRing(number); }
+int CAtSublayer::CallCheckState(std::list<TCallItemState>& calls)
+{
+    return m_callUtility.CallCheckState(calls);
+}
+
 // @@GPS family
 
+int CAtSublayer::GPSInit() { return m_gpsUtility.GPSInit(); }
+int CAtSublayer::GPSUninit() { return m_gpsUtility.GPSUninit(); }
+
 // @@STK family
+
+int CAtSublayer::STKSendCommand(const char* command, std::string& answer)
+{
+    return m_stkUtility.STKSendCommand(command, answer, 5000);
+}
+int CAtSublayer::STKHandleReport(const char* line, std::string& answer)
+{
+    return m_stkUtility.STKHandleReport(line, answer);
+}
+int CAtSublayer::STKInit(std::string& answer) { return m_stkUtility.STKInit(answer); }
+int CAtSublayer::STKGetCurrentProactiveCommand(int& type, std::string& answer)
+{
+    return m_stkUtility.STKGetCurrentProactiveCommand(type, answer);
+}

@@ -57,6 +57,35 @@ bool hasFinalResult(const std::string& text)
     return false;
 }
 
+bool startsWithNoCase(const std::string& s, const char* prefix);
+
+// Dialling, answering and hanging up end with a call result instead of "OK"
+// when the call fails (V.250): those lines end the exchange too, or a busy
+// line would read as a time-out.
+bool isCallCommand(const char* command)
+{
+    return startsWithNoCase(command, "ATD") || startsWithNoCase(command, "ATA\r") ||
+           startsWithNoCase(command, "ATH") || startsWithNoCase(command, "AT+CHUP\r");
+}
+
+bool hasCallResult(const std::string& text)
+{
+    static const char* const results[] = {"NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE"};
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + pos, end - pos);
+        for (const char* r : results) {
+            if (line == r)
+                return true;
+        }
+        pos = end + 1;
+    }
+    return false;
+}
+
 // The modem's prompt for an SMS body: ">" or "> " right after a CR LF, at the end.
 bool endsWithPrompt(const std::string& text)
 {
@@ -336,6 +365,9 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     bool isCops = command != nullptr && std::strstr(command, "AT+COPS=?") != nullptr;
+    bool isCall = command != nullptr && isCallCommand(command);
+    // A call command keeps its own "NO CARRIER" as its result, not as a report.
+    const char* reportPrefix = isCall && prefix == nullptr ? "NO CARRIER" : prefix;
     uint32_t limit = static_cast<uint32_t>(seconds) * 60;
 
     if (m_fd < 0)
@@ -380,8 +412,8 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
         text.append(buffer, static_cast<std::size_t>(n));
 
         if (text.size() >= 3 && endsWith(text, cszCRLF)) {
-            checkUnsolicitedReport(text, prefix);
-            if (hasFinalResult(text)) {
+            checkUnsolicitedReport(text, reportPrefix);
+            if (hasFinalResult(text) || (isCall && hasCallResult(text))) {
                 answer = text;
                 m_copsCancel = false;
                 return COM_SUCCESS;

@@ -17,15 +17,6 @@ void CopyField(char* field, std::size_t size, std::string_view text)
     field[n] = '\0';
 }
 
-bool AllDigits(std::string_view s)
-{
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 // --- Synchronisation and start-up -----------------------------------------------
@@ -88,34 +79,7 @@ int CSystemUtility::QueryTrimmed(const char* command, char* field, std::size_t s
     return 0;
 }
 
-int CSystemUtility::QueryImsi(char* imsi)
-{
-    std::string answer;
-    int rc = WriteComm(answer, "AT+CIMI\r", nullptr, 5000);
-    if (rc != 0)
-        return rc;
-    if (!AtContains(answer, "OK"))
-        return 1;
-    std::size_t pos = answer.find("\r\n");
-    if (pos == std::string::npos)
-        return 1;
-    pos += 2;
-    while (pos <= answer.size()) {
-        std::size_t end = answer.find("\r\n", pos);
-        if (end == std::string::npos)
-            end = answer.size();
-        std::string_view line = std::string_view(answer).substr(pos, end - pos);
-        // An IMSI has 5 to 15 digits (3GPP TS 23.003).
-        if (line.size() >= 5 && line.size() <= 15 && AllDigits(line)) {
-            CopyField(imsi, 16, line);
-            return 0;
-        }
-        if (end == answer.size())
-            break;
-        pos = end + 2;
-    }
-    return 1;
-}
+int CSystemUtility::QueryImsi(char* imsi) { return ReadImsi(imsi); }
 
 int CSystemUtility::QueryQcnVersion(char* field)
 {
