@@ -10,26 +10,25 @@
 #include "ImageAndTextCell.h"
 #include "MenuTableView.h"
 #include "SelectList.h"
-#include "SkinTestSupport.h"
+#include "GuiTestSupport.h"
 
 namespace {
 
-// Counts the selection-changed callbacks and remembers the last sender.
-class SelectionProbe : public QObject {
+// Answers the context-menu question.
+class MenuVeto : public QObject {
     Q_OBJECT
 public:
-    int calls = 0;
-    QObject* last = nullptr;
     int answer = 0;
 public slots:
-    void changed(QObject* sender)
-    {
-        ++calls;
-        last = sender;
-    }
     int initMenu() { return answer; }
-    void noArgs() { ++calls; }
 };
+
+QImage solidImage(int w, int h, const QColor& color)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(color);
+    return image;
+}
 
 qreal advance(const QFont& font, const QString& text)
 {
@@ -48,7 +47,7 @@ struct TruncateCase {
 
 class SelectListTruncate : public ::testing::TestWithParam<TruncateCase> {
 protected:
-    void SetUp() override { skinTestApp(); }
+    void SetUp() override { testApp(); }
 };
 
 TEST_P(SelectListTruncate, ShortensWithTheFontsMetrics)
@@ -101,10 +100,10 @@ class SelectListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        skinTestApp();
+        testApp();
         list = std::make_unique<SelectList>(QRectF(0, 0, 200, 300));
         list->setTarget(&probe);
-        list->setActionItemSelectedChanged("changed");
+        list->setActionItemSelectedChanged("changedWithSender");
         list->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
     }
@@ -117,7 +116,7 @@ protected:
     }
 
     std::unique_ptr<SelectList> list;
-    SelectionProbe probe;
+    CallbackRecorder probe;
 };
 
 TEST_F(SelectListTest, LayoutOfTheTable)
@@ -165,7 +164,7 @@ TEST_F(SelectListTest, ClickSelectsAndCallsBackOncePerChange)
     EXPECT_EQ(list->selectionIndex(), 1);
     EXPECT_EQ(list->selectionItemName(), "two");
     EXPECT_EQ(probe.calls, 1);
-    EXPECT_EQ(probe.last, list.get());
+    EXPECT_EQ(probe.senders.last(), list.get());
 
     click(1); // the same row again: no change
     list->selectItemByIndex(1);
@@ -263,7 +262,7 @@ TEST_F(SelectListTest, RemoveAllItemSilencesTheList)
     EXPECT_EQ(probe.calls, before);
 
     list->setTarget(&probe);
-    list->setActionItemSelectedChanged("changed");
+    list->setActionItemSelectedChanged("changedWithSender");
     click(0);
     EXPECT_EQ(probe.calls, before + 1);
 }
@@ -297,12 +296,12 @@ TEST_F(SelectListTest, IconRowsAndPicture)
     const QImage shot = list->grab().toImage();
     const QPoint iconPixel = list->tableView()->mapTo(list.get(), QPoint(3 + 10, 7 + 10));
     EXPECT_EQ(shot.pixelColor(iconPixel), QColor(200, 30, 30));
-    EXPECT_TRUE(saveGrab(list.get(), "select_list.png"));
+    EXPECT_TRUE(saveGrab(list.get(), "select_list"));
 }
 
 TEST(ImageAndTextCellTest, FrameDivisionAndSize)
 {
-    skinTestApp();
+    testApp();
     const QImage image = solidImage(16, 10, Qt::red);
     QRect imagePart, textPart;
     ImageAndTextCell::divideFrame(QRect(0, 0, 200, 34), image, &imagePart, &textPart);
@@ -321,11 +320,11 @@ TEST(ImageAndTextCellTest, FrameDivisionAndSize)
 
 TEST(CNSTableViewTest, ContextMenuAndInputLimit)
 {
-    skinTestApp();
+    testApp();
     CNSTableView table;
     QMenu menu;
     table.setMenu(&menu);
-    SelectionProbe probe;
+    MenuVeto probe;
     QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
     QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(1, 1), QPoint(1, 1));
     EXPECT_EQ(table.menuForEvent(&mouse), &menu);
@@ -350,11 +349,12 @@ TEST(CNSTableViewTest, ContextMenuAndInputLimit)
 
 TEST(MenuTableViewTest, DoubleClickPerformsTheItemAction)
 {
-    skinTestApp();
+    testApp();
     MenuTableView table;
     table.resize(200, 200);
-    SelectionProbe container;
-    table.setObject(&container, {QStringLiteral("Balance"), QStringLiteral("Top up")}, "changed");
+    CallbackRecorder container;
+    table.setObject(&container, {QStringLiteral("Balance"), QStringLiteral("Top up")},
+                    "changedWithSender");
     table.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
     EXPECT_EQ(table.model()->rowCount(), 2);
@@ -362,7 +362,7 @@ TEST(MenuTableViewTest, DoubleClickPerformsTheItemAction)
     const QRect r = table.visualRect(table.model()->index(1, 0));
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(container.calls, 1);
-    EXPECT_EQ(container.last, &table);
+    EXPECT_EQ(container.senders.last(), &table);
     // A double click on no row does nothing.
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, QPoint(5, 190));
     EXPECT_EQ(container.calls, 1);
