@@ -25,37 +25,6 @@ void SkinScrollBar::awakeFromNib()
     setStyle(SkinScrollBarStyle::shared());
 }
 
-QRectF SkinScrollBar::pieceSource(Piece piece)
-{
-    switch (piece) {
-    case HorizontalKnobStart:
-        return {0, 0, 8, 16};
-    case HorizontalKnobMiddle:
-        return {8, 0, 8, 16};
-    case HorizontalKnobEnd:
-        return {16, 0, 8, 16};
-    case HorizontalTrack:
-        return {26, 0, 4, 16};
-    case LeftArrow:
-        return {0, 16, 16, 16};
-    case RightArrow:
-        return {0, 32, 16, 16};
-    case VerticalKnobStart:
-        return {32, 72, 16, 8};
-    case VerticalKnobMiddle:
-        return {32, 80, 16, 8};
-    case VerticalKnobEnd:
-        return {32, 88, 16, 8};
-    case VerticalTrack:
-        return {48, 88, 16, 8};
-    case DownArrow:
-        return {0, 80, 16, 16};
-    case UpArrow:
-        return {16, 80, 16, 16};
-    }
-    return {};
-}
-
 QList<SkinScrollBar::PieceRect> SkinScrollBar::knobPieces(const QRectF& knob, bool vertical)
 {
     const qreal x = knob.x(), y = knob.y(), w = knob.width(), h = knob.height();

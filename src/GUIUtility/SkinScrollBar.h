@@ -6,26 +6,15 @@
 #include <QRectF>
 #include <QScrollBar>
 
+#include "SkinScrollBarSheet.h"
+
 // A scroll bar drawn from pieces of the picture sheet "ScrollBar.png". The
 // platform (the widget style) lays it out, hit-tests it and draws its
 // arrows; the slot and the knob are the skin's.
-class SkinScrollBar : public QScrollBar {
+class SkinScrollBar : public QScrollBar, public SkinScrollBarSheet {
     Q_OBJECT
 public:
-    enum Piece {
-        HorizontalKnobStart,
-        HorizontalKnobMiddle,
-        HorizontalKnobEnd,
-        HorizontalTrack,
-        LeftArrow,
-        RightArrow,
-        VerticalKnobStart,
-        VerticalKnobMiddle,
-        VerticalKnobEnd,
-        VerticalTrack,
-        DownArrow,
-        UpArrow,
-    };
+    using Piece = SkinScrollBarSheet::Piece;
     struct PieceRect {
         Piece piece;
         QRectF rect;
@@ -39,11 +28,8 @@ public:
     bool IsVert() const { return width() <= height(); }
     QImage sheet() const { return img; }
 
-    // Where a piece lies in the sheet, in the sheet's own coordinates
-    // (origin bottom-left).
-    static QRectF pieceSource(Piece piece);
-    // The sheet's size: the pieces fill a sheet of this size.
-    static QSize sheetSize() { return QSize(64, 96); }
+    static QRectF pieceSource(Piece piece) { return SkinScrollBarSheet::pieceSource(piece); }
+    static QSize sheetSize() { return SkinScrollBarSheet::sheetSize(); }
     // The knob's pieces in its rectangle: caps of 8 at both ends and the
     // middle stretched between them, or two halves for a knob of 16 or less.
     static QList<PieceRect> knobPieces(const QRectF& knob, bool vertical);

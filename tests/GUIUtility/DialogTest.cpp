@@ -12,7 +12,9 @@
 #include <QTextEdit>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
+#include "CNSFourImageButton.h"
 #include "CNSPopWindow.h"
 #include "CNSProgressBar.h"
 #include "CNSRoundView.h"
@@ -70,6 +72,9 @@ protected:
     void SetUp() override
     {
         testApp();
+        // English texts, so that the saved pictures read as the user sees them.
+        if (translator.load(QStringLiteral(NETDECK_RESOURCES_DIR "/translations/netdeck_en.qm")))
+            QCoreApplication::installTranslator(&translator);
         main.resize(700, 500);
         main.move(40, 40);
         main.show();
@@ -78,6 +83,8 @@ protected:
     struct AppFirst {
         AppFirst() { testApp(); }
     } appFirst; // before any widget member
+    void TearDown() override { QCoreApplication::removeTranslator(&translator); }
+    QTranslator translator;
     QWidget main;
 };
 
@@ -155,6 +162,7 @@ TEST_F(DialogTest, WaitingSheetCancelAbortsTheOperatorSearch)
         CNSWaitingWindow::popupWaitingWindowWithTitle(QStringLiteral("Searching..."), &main);
     ASSERT_FALSE(waiting.isNull());
     EXPECT_TRUE(waiting->window()->isVisible());
+    EXPECT_TRUE(waiting->isIndicatorSpinning());
     EXPECT_EQ(waiting->titleLabel()->text(), "Searching...");
     EXPECT_TRUE(saveGrab(waiting->window(), "waiting_sheet"));
 
@@ -171,6 +179,7 @@ TEST_F(DialogTest, WaitingSheetCancelAbortsTheOperatorSearch)
     waiting->setCancelActionSelector(nullptr, nullptr);
     waiting->cancelButton()->click();
     EXPECT_FALSE(waiting->window()->isVisible());
+    EXPECT_FALSE(waiting->isIndicatorSpinning());
     EXPECT_TRUE(probe.searchAborted());
 
     waiting->showMe();
@@ -274,7 +283,11 @@ protected:
         DialogTest::SetUp();
         PopupWindow::setMillisecondsPerSecond(10);
     }
-    void TearDown() override { PopupWindow::setMillisecondsPerSecond(1000); }
+    void TearDown() override
+    {
+        PopupWindow::setMillisecondsPerSecond(1000);
+        DialogTest::TearDown();
+    }
 };
 
 TEST_F(PopupWindowTest, ShowsAtTheTopRightAndClosesAfterItsTimeOut)
@@ -390,6 +403,7 @@ TEST(CNSRoundViewTest, KeepsItsFirstPicture)
     const QImage dialog = CommonFunction::imageNamed("Dlg_Small_BK.png");
     ASSERT_FALSE(dialog.isNull()) << "the skin has a Dlg_Small_BK.png";
     CNSRoundView view;
+    view.setAttribute(Qt::WA_TranslucentBackground); // as the dialogs' windows are
     view.setImage("Dlg_Small_BK.png");
     view.setImage("Main_BK");
     EXPECT_EQ(view.image(), dialog);

@@ -111,7 +111,11 @@ protected:
     {
         testApp();
         view.resize(200, 150);
-        auto* page = new QLabel("page");
+        QStringList lines;
+        for (int i = 1; i <= 40; ++i)
+            lines << QString("*100# balance answer %1").arg(i);
+        auto* page = new QLabel(lines.join('\n'));
+        page->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         page->setFixedSize(180, 600);
         view.setWidget(page);
         view.setFrameShape(QFrame::NoFrame);

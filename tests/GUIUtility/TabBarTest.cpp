@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 
@@ -11,6 +12,8 @@
 #include "ImageTabItem.h"
 #include "ImageTabItemAgent.h"
 #include "ImageTabViewBar.h"
+#include "MainContentView.h"
+#include "SelectList.h"
 #include "TabViewFrame.h"
 
 namespace {
@@ -196,6 +199,54 @@ TEST_F(TabBarTest, IdentifierTitlesAreColouredByState)
 
     bar->setFontSize(11);
     EXPECT_EQ(bar->findTabItemById("Statistics")->font().pixelSize(), 11);
+}
+
+// The main window's skin: the module tabs on the header band of "Main_BK",
+// a framed page of sub-pages with a list under them.
+TEST(SkinCompositionTest, MainWindow)
+{
+    testApp();
+    MainContentView window;
+    window.resize(680, 480);
+    QTabWidget client;
+    ImageTabViewBar bar(QRectF(0, 400, 680, 64), &window);
+    bar.setMainContainer(&client);
+    bar.setLeftMargin(5);
+    bar.setTabInterval(0);
+    const char* names[] = {"Main_BTN_Connect", "Main_BTN_Account", "Main_BTN_Communication",
+                           "Main_BTN_Statistics", "Main_BTN_Config", "Main_BTN_Help"};
+    for (const char* name : names) {
+        const QImage strip = CommonFunction::imageNamed(name);
+        ASSERT_FALSE(strip.isNull()) << name;
+        QWidget* page = QString(name).endsWith("Help") ? nullptr : new QWidget();
+        ASSERT_TRUE(bar.addTabByView(page, strip, name, name));
+    }
+    bar.selectTab("Main_BTN_Communication");
+    for (ImageTabItem* tab : bar.tabs()) {
+        SCOPED_TRACE(tab->identifierString().toStdString());
+        EXPECT_EQ(tab->currentQuarter(), tab->identifierString() == "Main_BTN_Communication" ? 3 : 1);
+        EXPECT_EQ(tab->height(), 64);
+    }
+    EXPECT_EQ(bar.tabs().last()->x(), 5 + 5 * bar.tabs().first()->width());
+
+    TabViewFrame frame;
+    frame.view()->setParent(&window);
+    CommonFunction::setFrame(frame.view(), QRectF(10, 34, 660, 356));
+    auto* list = new SelectList(QRectF(10, 10, 240, 200));
+    for (const char* text : {"Inbox", "Outbox", "Sent items", "Drafts", "A folder with a name too long for it"})
+        list->addListItem(text);
+    list->selectItemByIndex(0);
+    auto* messages = new QWidget();
+    messages->resize(660, 356 - TabViewFrame::kBarHeight);
+    list->setParent(messages);
+    CommonFunction::setFrame(list, QRectF(10, 106, 240, 200));
+    frame.addView(messages, "SMS");
+    frame.addView(new QLabel("Contacts"), "Contacts");
+    frame.setShowTitle(true);
+    frame.switchTab("SMS");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(saveGrab(&window, "main_window_skin"));
 }
 
 TEST(TabViewFrameTest, ClientAreas)

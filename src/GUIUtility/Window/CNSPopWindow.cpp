@@ -2,8 +2,9 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QPushButton>
 
+#include "CNSFourImageButton.h"
+#include "SkinButtonBase.h"
 #include "CNSPerformSelector.h"
 #include "CNSRoundView.h"
 #include "CNSRoundWindow.h"
@@ -49,21 +50,17 @@ CNSPopWindow::CNSPopWindow(const QString& title, QWidget* modualWin, int style)
     _lableTitle->setTextFormat(Qt::PlainText);
     _lableTitle->setWordWrap(true);
     _lableTitle->setFont(CommonFunction::fontOfSize(13));
-    _lableTitle->setGeometry(24, 20, w - 48, 56);
-    _btnCancel = new QPushButton(QStringLiteral("x"), _contentView);
-    _btnCancel->setGeometry(w - 34, 10, 22, 22);
-    _btnCancelDown = new QPushButton(_contentView);
-    _btnOK = new QPushButton(_contentView);
-    _btnNO = new QPushButton(_contentView);
+    _lableTitle->setGeometry(24, 22, w - 72, 56);
+    _btnCancel = CNSMakeCloseButton(_contentView);
     // Right to left along the bottom: Cancel, No, OK.
-    const int bw = 88, bh = 28, gap = 10, by = h - 20 - bh;
-    _btnCancelDown->setGeometry(w - 24 - bw, by, bw, bh);
-    _btnNO->setGeometry(w - 24 - 2 * bw - gap, by, bw, bh);
-    _btnOK->setGeometry(w - 24 - 3 * bw - 2 * gap, by, bw, bh);
-    connect(_btnOK, &QPushButton::clicked, this, &CNSPopWindow::actionOK);
-    connect(_btnNO, &QPushButton::clicked, this, &CNSPopWindow::actionNo);
-    connect(_btnCancelDown, &QPushButton::clicked, this, &CNSPopWindow::actionCancel);
-    connect(_btnCancel, &QPushButton::clicked, this, &CNSPopWindow::actionCancel);
+    const int bw = 92, bh = 26, gap = 10, by = h - 20 - bh;
+    _btnCancelDown = CNSMakeDialogButton(_contentView, QString(), w - 24 - bw, by);
+    _btnNO = CNSMakeDialogButton(_contentView, QString(), w - 24 - 2 * bw - gap, by);
+    _btnOK = CNSMakeDialogButton(_contentView, QString(), w - 24 - 3 * bw - 2 * gap, by);
+    connect(_btnOK, &QAbstractButton::clicked, this, &CNSPopWindow::actionOK);
+    connect(_btnNO, &QAbstractButton::clicked, this, &CNSPopWindow::actionNo);
+    connect(_btnCancelDown, &QAbstractButton::clicked, this, &CNSPopWindow::actionCancel);
+    connect(_btnCancel, &QAbstractButton::clicked, this, &CNSPopWindow::actionCancel);
 
     if (isFloatingStyle(style)) {
         const QRect area = CNSFirstScreenVisibleArea();

@@ -5,7 +5,8 @@
 #include <QString>
 
 class QLabel;
-class QPushButton;
+class CNSFourImageButton;
+class SkinButtonBase;
 class QTimer;
 class QWidget;
 class CNSRoundView;
@@ -45,10 +46,10 @@ public:
     CNSRoundWindow* window() const { return _winWaitingWindw; }
     CNSRoundView* contentView() const { return _contentView; }
     QLabel* titleLabel() const { return _lableTitle; }
-    QPushButton* okButton() const { return _btnOK; }
-    QPushButton* noButton() const { return _btnNO; }
-    QPushButton* cancelDownButton() const { return _btnCancelDown; }
-    QPushButton* cancelButton() const { return _btnCancel; }
+    CNSFourImageButton* okButton() const { return _btnOK; }
+    CNSFourImageButton* noButton() const { return _btnNO; }
+    CNSFourImageButton* cancelDownButton() const { return _btnCancelDown; }
+    SkinButtonBase* cancelButton() const { return _btnCancel; }
     // Styles 4 and 5 show a free window, the others a sheet.
     static bool isFloatingStyle(int style);
 
@@ -60,10 +61,10 @@ public slots:
 private:
     QPointer<CNSRoundWindow> _winWaitingWindw;
     CNSRoundView* _contentView = nullptr;
-    QPushButton* _btnCancel = nullptr;
-    QPushButton* _btnOK = nullptr;
-    QPushButton* _btnCancelDown = nullptr;
-    QPushButton* _btnNO = nullptr;
+    SkinButtonBase* _btnCancel = nullptr;
+    CNSFourImageButton* _btnOK = nullptr;
+    CNSFourImageButton* _btnCancelDown = nullptr;
+    CNSFourImageButton* _btnNO = nullptr;
     QLabel* _lableTitle = nullptr;
     QString _strTitle;
     QPointer<QWidget> _winModual;

@@ -2,8 +2,8 @@
 
 #include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 
+#include "CNSFourImageButton.h"
 #include "CNSPerformSelector.h"
 #include "CNSRoundView.h"
 #include "CNSSheet.h"
@@ -39,9 +39,8 @@ void CNSProgressBar::loadWindow()
     _progressIndicator = new QProgressBar(win);
     _progressIndicator->setTextVisible(false);
     _progressIndicator->setGeometry(24, 52, w - 48, 14);
-    _btnCancel = new QPushButton(win);
-    _btnCancel->setGeometry(w - 24 - 88, win->height() - 24 - 28, 88, 28);
-    connect(_btnCancel, &QPushButton::clicked, this, &CNSProgressBar::actionCancel);
+    _btnCancel = CNSMakeDialogButton(win, QString(), w - 24 - 92, win->height() - 20 - 26);
+    connect(_btnCancel, &QAbstractButton::clicked, this, &CNSProgressBar::actionCancel);
     _progressWin = win;
     _btnCancel->setText(qtTrId("IDS_CANCEL"));
     _disableCancel = false;

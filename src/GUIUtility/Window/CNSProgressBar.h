@@ -6,7 +6,7 @@
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
+class CNSFourImageButton;
 class QWidget;
 
 // The progress sheet of bulk operations: a bar, a "done / total" count and
@@ -44,7 +44,7 @@ public:
     // The sheet and its parts (null until first shown).
     QWidget* progressWin() const { return _progressWin; }
     QLabel* countLabel() const { return _lblTitle; }
-    QPushButton* cancelButton() const { return _btnCancel; }
+    CNSFourImageButton* cancelButton() const { return _btnCancel; }
     QProgressBar* progressIndicator() const { return _progressIndicator; }
     int currentValue() const { return _nCurrentValue; }
 
@@ -56,7 +56,7 @@ private:
 
     QProgressBar* _progressIndicator = nullptr;
     QLabel* _lblTitle = nullptr;
-    QPushButton* _btnCancel = nullptr;
+    CNSFourImageButton* _btnCancel = nullptr;
     QPointer<QWidget> _progressWin;
     QByteArray _cancleAction;
     QPointer<QObject> _target;

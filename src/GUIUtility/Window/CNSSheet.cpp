@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "CNSFourImageButton.h"
+#include "SkinButtonBase.h"
 #include "CommonFunction.h"
 
 QRect CNSFirstScreenVisibleArea()
@@ -52,4 +54,23 @@ void CNSEndSheet(QWidget* sheet)
 {
     if (sheet != nullptr)
         sheet->hide();
+}
+
+CNSFourImageButton* CNSMakeDialogButton(QWidget* parent, const QString& title, int x, int y)
+{
+    auto* button = new CNSFourImageButton(parent);
+    button->move(x, y);
+    button->setImageArray(CommonFunction::imageNamed(QStringLiteral("Common_Button")));
+    button->setTitle(title);
+    return button;
+}
+
+SkinButtonBase* CNSMakeCloseButton(QWidget* parent)
+{
+    auto* button = new SkinButtonBase(parent);
+    button->setText(QString(QChar(0x00D7)));
+    button->setFont(CommonFunction::fontOfSize(18));
+    button->setTextColor(QColor(0x79, 0x5a, 0x00));
+    button->setGeometry(parent->width() - 34, 12, 22, 22);
+    return button;
 }

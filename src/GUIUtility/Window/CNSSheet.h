@@ -13,3 +13,12 @@ void CNSPlaceOnFirstScreen(QWidget* window, double x, double y);
 // The first screen's visible area in Qt coordinates.
 class QRect;
 QRect CNSFirstScreenVisibleArea();
+
+class CNSFourImageButton;
+class SkinButtonBase;
+class QString;
+// A text button of the dialogs, skinned with "Common_Button", its top-left
+// corner at (x, y).
+CNSFourImageButton* CNSMakeDialogButton(QWidget* parent, const QString& title, int x, int y);
+// The small close cross in a dialog's top-right corner.
+SkinButtonBase* CNSMakeCloseButton(QWidget* parent);

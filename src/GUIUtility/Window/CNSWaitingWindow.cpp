@@ -1,14 +1,51 @@
 #include "CNSWaitingWindow.h"
 
 #include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
+#include <QPainter>
+#include <QTimer>
 
+#include "CNSFourImageButton.h"
 #include "CNSPerformSelector.h"
 #include "CNSRoundView.h"
 #include "CNSSheet.h"
 #include "ComOperation.h"
 #include "CommonFunction.h"
+
+// The spinning indicator: twelve spokes, the bright one going round.
+class CNSWaitingWindow::Spinner : public QWidget {
+public:
+    explicit Spinner(QWidget* parent) : QWidget(parent)
+    {
+        _timer.setInterval(80);
+        QObject::connect(&_timer, &QTimer::timeout, this, [this] {
+            _step = (_step + 1) % 12;
+            update();
+        });
+    }
+    void start() { _timer.start(); }
+    void stop() { _timer.stop(); }
+    bool isSpinning() const { return _timer.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(width() / 2.0, height() / 2.0);
+        const qreal r = qMin(width(), height()) / 2.0;
+        for (int i = 0; i < 12; ++i) {
+            QColor color(0x9c, 0x72, 0x00);
+            color.setAlphaF(0.25 + 0.75 * (((i - _step + 12) % 12) / 11.0));
+            p.setPen(QPen(color, r / 4, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(0, -r * 0.45), QPointF(0, -r * 0.9));
+            p.rotate(30);
+        }
+    }
+
+private:
+    QTimer _timer;
+    int _step = 0;
+};
 
 CNSWaitingWindow* CNSWaitingWindow::popupWaitingWindowWithTitle(const QString& title,
                                                                 QWidget* modualWin)
@@ -26,19 +63,15 @@ CNSWaitingWindow::CNSWaitingWindow(const QString& title, QWidget* modualWin)
     win->setAttribute(Qt::WA_TranslucentBackground);
     win->setFixedSize(win->pictureSize());
     const int w = win->width();
-    // A bar without range is the platform's busy indicator.
-    _progressIndicator = new QProgressBar(win);
-    _progressIndicator->setTextVisible(false);
-    _progressIndicator->setRange(0, 1);
-    _progressIndicator->setGeometry(24, 28, 24, 24);
+    _progressIndicator = new Spinner(win);
+    _progressIndicator->setGeometry(24, 28, 28, 28);
     _lableTitle = new QLabel(win);
     _lableTitle->setTextFormat(Qt::PlainText);
     _lableTitle->setFont(CommonFunction::fontOfSize(13));
     _lableTitle->setWordWrap(true);
     _lableTitle->setGeometry(60, 20, w - 84, 40);
-    _btnCancel = new QPushButton(qtTrId("IDS_CANCEL"), win);
-    _btnCancel->setGeometry(w - 24 - 88, win->height() - 24 - 28, 88, 28);
-    connect(_btnCancel, &QPushButton::clicked, this, &CNSWaitingWindow::actionCancel);
+    _btnCancel = CNSMakeDialogButton(win, qtTrId("IDS_CANCEL"), w - 24 - 92, win->height() - 20 - 26);
+    connect(_btnCancel, &QAbstractButton::clicked, this, &CNSWaitingWindow::actionCancel);
     _winWaitingWindw = win;
     _lableTitle->setText(title);
 }
@@ -46,6 +79,16 @@ CNSWaitingWindow::CNSWaitingWindow(const QString& title, QWidget* modualWin)
 CNSWaitingWindow::~CNSWaitingWindow()
 {
     delete _winWaitingWindw.data();
+}
+
+QWidget* CNSWaitingWindow::progressIndicator() const
+{
+    return _progressIndicator;
+}
+
+bool CNSWaitingWindow::isIndicatorSpinning() const
+{
+    return _progressIndicator->isSpinning();
 }
 
 QWidget* CNSWaitingWindow::window() const
@@ -57,7 +100,7 @@ void CNSWaitingWindow::showMe()
 {
     if (_winWaitingWindw.isNull())
         return;
-    _progressIndicator->setRange(0, 0);
+    _progressIndicator->start();
     CNSBeginSheet(_winWaitingWindw, _winModual);
 }
 
@@ -65,7 +108,7 @@ void CNSWaitingWindow::closeMe()
 {
     if (_winWaitingWindw.isNull())
         return;
-    _progressIndicator->setRange(0, 1);
+    _progressIndicator->stop();
     _winWaitingWindw->close();
     CNSEndSheet(_winWaitingWindw);
 }

@@ -5,8 +5,7 @@
 #include <QString>
 
 class QLabel;
-class QProgressBar;
-class QPushButton;
+class CNSFourImageButton;
 class QWidget;
 class CNSRoundView;
 
@@ -29,8 +28,9 @@ public:
 
     QWidget* window() const;
     QLabel* titleLabel() const { return _lableTitle; }
-    QPushButton* cancelButton() const { return _btnCancel; }
-    QProgressBar* progressIndicator() const { return _progressIndicator; }
+    CNSFourImageButton* cancelButton() const { return _btnCancel; }
+    QWidget* progressIndicator() const;
+    bool isIndicatorSpinning() const;
     QString title() const { return _strTitle; }
 
 public slots:
@@ -38,8 +38,9 @@ public slots:
 
 private:
     QPointer<CNSRoundView> _winWaitingWindw;
-    QProgressBar* _progressIndicator = nullptr;
-    QPushButton* _btnCancel = nullptr;
+    class Spinner;
+    Spinner* _progressIndicator = nullptr;
+    CNSFourImageButton* _btnCancel = nullptr;
     QLabel* _lableTitle = nullptr;
     QString _strTitle;
     QPointer<QWidget> _winModual;

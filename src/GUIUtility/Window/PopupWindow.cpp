@@ -2,12 +2,12 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTextEdit>
 #include <QTimer>
 
+#include "SkinButtonBase.h"
 #include "CNSRoundView.h"
 #include "CNSSheet.h"
 #include "CommonFunction.h"
@@ -60,16 +60,15 @@ void PopupWindow::awakeFromNib()
     _lblTitle = new QLabel(_winPopup);
     _lblTitle->setTextFormat(Qt::PlainText);
     _lblTitle->setFont(CommonFunction::fontOfSize(13, true));
-    _lblTitle->setGeometry(20, 12, w - 60, 20);
+    _lblTitle->setGeometry(20, 14, w - 64, 20);
     _lblMessages = new QLabel(_winPopup);
     _lblMessages->setTextFormat(Qt::PlainText);
     _lblMessages->setWordWrap(true);
     _lblMessages->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _lblMessages->setFont(CommonFunction::fontOfSize(13));
     _lblMessages->setGeometry(20, 38, w - 40, h - 50);
-    _btnQuit = new QPushButton(QStringLiteral("x"), _winPopup);
-    _btnQuit->setGeometry(w - 34, 10, 22, 22);
-    connect(_btnQuit, &QPushButton::clicked, this, &PopupWindow::actionClose);
+    _btnQuit = CNSMakeCloseButton(_winPopup);
+    connect(_btnQuit, &QAbstractButton::clicked, this, &PopupWindow::actionClose);
 
     _winSrollPopup = makePopupFrame();
     _scrollView = new QScrollArea(_winSrollPopup);
@@ -77,9 +76,8 @@ void PopupWindow::awakeFromNib()
     _scrollView->setFrameShape(QFrame::NoFrame);
     _txtViewContent = new QTextEdit();
     _scrollView->setWidget(_txtViewContent);
-    auto* closeScroll = new QPushButton(QStringLiteral("x"), _winSrollPopup);
-    closeScroll->setGeometry(w - 34, 10, 22, 22);
-    connect(closeScroll, &QPushButton::clicked, this, &PopupWindow::actionClose);
+    auto* closeScroll = CNSMakeCloseButton(_winSrollPopup);
+    connect(closeScroll, &QAbstractButton::clicked, this, &PopupWindow::actionClose);
 
     _winTmp = _blShowSrollPopup ? static_cast<QWidget*>(_winSrollPopup)
                                 : static_cast<QWidget*>(_winPopup);

@@ -7,7 +7,7 @@
 #include <QString>
 
 class QLabel;
-class QPushButton;
+class SkinButtonBase;
 class QScrollArea;
 class QTextEdit;
 class QTimer;
@@ -48,7 +48,7 @@ public:
     QTimer* timer() const { return _timerExp; }
     QLabel* messageLabel() const { return _lblMessages; }
     QTextEdit* contentView() const { return _txtViewContent; }
-    QPushButton* closeButton() const { return _btnQuit; }
+    SkinButtonBase* closeButton() const { return _btnQuit; }
 
     // Milliseconds per second of time-out; tests shorten it.
     static void setMillisecondsPerSecond(int ms);
@@ -65,7 +65,7 @@ private:
 
     QLabel* _lblMessages = nullptr;
     QLabel* _lblTitle = nullptr;
-    QPushButton* _btnQuit = nullptr;
+    SkinButtonBase* _btnQuit = nullptr;
     QPointer<CNSRoundView> _winPopup;
     QLabel* _viewBackImage = nullptr;
     QScrollArea* _scrollView = nullptr;
