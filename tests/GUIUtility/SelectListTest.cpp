@@ -235,9 +235,15 @@ TEST_F(SelectListTest, RemovingRows)
     EXPECT_EQ(list->items(), QStringList({"a", "b", "a", "c"}));
     list->removeItemByIndex(1);
     EXPECT_EQ(list->items(), QStringList({"a", "a", "c"}));
+    list->selectItemByIndex(2); // "c"
+    const int before = probe.calls;
     list->removeItemByItemName("a");
     EXPECT_EQ(list->items(), QStringList({"c"}));
     EXPECT_EQ(list->tableView()->model()->rowCount(), 1);
+    // The selection past the end moves to the last row and tells the owner.
+    EXPECT_EQ(list->selectionIndex(), 0);
+    EXPECT_EQ(list->selectionItemName(), "c");
+    EXPECT_EQ(probe.calls, before + 1);
 
     // Inserting does not reload; the table shows the new row after a reload.
     list->insertListItem("z", 0);

@@ -169,14 +169,19 @@ TEST_F(SkinScrollViewTest, SkinnedBarsDrawTheirKnobFromTheSheet)
 
 TEST_F(SkinScrollViewTest, VerticalScrollerReachesTheTop)
 {
-    // A header band above the page, as a table header would leave.
     view.setViewportMargins(0, 24, 0, 0);
     view.resize(220, 160);
     QApplication::processEvents();
     QWidget* container = view.verticalScrollBar()->parentWidget();
     ASSERT_NE(container, nullptr);
-    EXPECT_EQ(container->y(), 0);
-    EXPECT_EQ(container->geometry().bottom(), view.viewport()->geometry().bottom());
+    EXPECT_EQ(container->geometry(), QRect(220 - 16, 0, 16, 160));
+    // Wherever the platform puts the scroller, it is stretched to the top
+    // edge and keeps its bottom.
+    container->setGeometry(220 - 16, 24, 16, 100);
+    EXPECT_EQ(container->geometry(), QRect(220 - 16, 0, 16, 124));
+    container->setGeometry(220 - 16, 30, 16, 130);
+    view.tile();
+    EXPECT_EQ(container->geometry(), QRect(220 - 16, 0, 16, 160));
 }
 
 TEST(SkinTableHeaderCellTest, Colours)

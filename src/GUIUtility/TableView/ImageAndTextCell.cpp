@@ -44,7 +44,7 @@ void SelectListDrawCellText(QPainter* painter, const QStyleOptionViewItem& optio
 
 ImageAndTextCell::ImageAndTextCell(QObject* parent) : QStyledItemDelegate(parent) {}
 
-QImage ImageAndTextCell::imageForIndex(const QModelIndex& index) const
+QImage SelectListCellImage(const QModelIndex& index, const QImage& fallback)
 {
     const QVariant value = index.data(Qt::DecorationRole);
     if (value.canConvert<QImage>()) {
@@ -52,7 +52,12 @@ QImage ImageAndTextCell::imageForIndex(const QModelIndex& index) const
         if (!image.isNull())
             return image;
     }
-    return _image;
+    return fallback;
+}
+
+QImage ImageAndTextCell::imageForIndex(const QModelIndex& index) const
+{
+    return SelectListCellImage(index, _image);
 }
 
 void ImageAndTextCell::divideFrame(const QRect& frame, const QImage& image, QRect* imagePart,

@@ -54,5 +54,7 @@ private:
 // in the rectangle; shared by the list cells.
 void SelectListDrawCellText(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index, const QRect& rect);
+// The row's picture (its decoration), or the fallback when it has none.
+QImage SelectListCellImage(const QModelIndex& index, const QImage& fallback);
 // Fills the row's selection highlight when the row is selected.
 void SelectListDrawCellHighlight(QPainter* painter, const QStyleOptionViewItem& option);

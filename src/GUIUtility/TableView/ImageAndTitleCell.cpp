@@ -14,13 +14,7 @@ void ImageAndTitleCell::setImage(const QImage& image)
 
 QImage ImageAndTitleCell::imageForIndex(const QModelIndex& index) const
 {
-    const QVariant value = index.data(Qt::DecorationRole);
-    if (value.canConvert<QImage>()) {
-        QImage image = value.value<QImage>();
-        if (!image.isNull())
-            return image;
-    }
-    return _image;
+    return SelectListCellImage(index, _image);
 }
 
 void ImageAndTitleCell::paint(QPainter* painter, const QStyleOptionViewItem& option,

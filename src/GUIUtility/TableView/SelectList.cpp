@@ -296,13 +296,16 @@ QString SelectList::selectionItemName() const
 
 void SelectList::reloadData()
 {
-    // The table keeps its selected row across a reload while that row still exists.
+    // The table keeps its selected row across a reload; once a row has been
+    // chosen the selection never becomes empty while there are rows, so a
+    // selection past the end moves to the last row.
     const int selected = selectionIndex();
     QSignalBlocker block(_tableView->selectionModel());
     _model->reload();
-    if (selected >= 0 && selected < _model->rowCount())
+    const int rows = _model->rowCount();
+    if (selected >= 0 && rows > 0)
         _tableView->selectionModel()->setCurrentIndex(
-            _model->index(selected, 0),
+            _model->index(qMin(selected, rows - 1), 0),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     block.unblock();
     tableViewSelectionDidChange();
