@@ -1,6 +1,8 @@
 #include "BLParameters.h"
 
-void RegisterBLParameterTypes()
+namespace {
+
+void RegisterAll()
 {
     qRegisterMetaType<BLEquipmentInfo>();
     qRegisterMetaType<BLDiagInfo>();
@@ -33,4 +35,12 @@ void RegisterBLParameterTypes()
     qRegisterMetaType<QList<BLNetworkListItem>>();
     qRegisterMetaType<QList<BLPbItem>>();
     qRegisterMetaType<QList<BLSmsListItem>>();
+}
+
+} // namespace
+
+void RegisterBLParameterTypes()
+{
+    static const bool registered = (RegisterAll(), true);
+    (void)registered;
 }

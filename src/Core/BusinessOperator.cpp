@@ -94,6 +94,8 @@ BusinessOperator::BusinessOperator(ComOperation* com, TInterfaceAtSublayer* atSu
     : _networkOperator(networkOperator), _pAtSubLayer(atSubLayer), _com(com),
       m_sleep([](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); })
 {
+    // Answers are coded by class name on their way to the main thread.
+    RegisterBLParameterTypes();
 }
 
 // --- Dispatch ---------------------------------------------------------------------
@@ -171,12 +173,13 @@ const Route* FindRoute(const QString& message)
 
 bool BusinessOperator::handlesMessage(const QString& message) { return FindRoute(message) != nullptr; }
 
-int BusinessOperator::messageHandle(const QString& message, const QVariantMap& request, QVariantMap& answer)
+bool BusinessOperator::dispatch(const QString& message, const QVariantMap& request, QVariantMap& answer, int& result)
 {
     const Route* route = FindRoute(message);
     if (route == nullptr)
-        return WORKER_ERR_INVALID_MESSAGE;
-    return route->handler(*this, request, answer);
+        return false;
+    result = route->handler(*this, request, answer);
+    return true;
 }
 
 // --- System and connection ---------------------------------------------------------

@@ -36,11 +36,11 @@ public:
 
     // The worker's entry: runs the method of an accepted business message
     // (every accepted name but "MESSAGE_INIT_WORK_THREAD", which the worker
-    // serves itself). A name it does not take gives 35 with nothing stored;
-    // the worker logs it. The worker's retries of the phonebook add and
-    // delete stay with the worker. request is the request dictionary, empty
-    // when the request had none.
-    int messageHandle(const QString& message, const QVariantMap& request, QVariantMap& answer);
+    // serves itself) and puts its code into result. False, with nothing
+    // called or stored, for a name it does not take; the worker answers those
+    // with 35. The retries of the phonebook add and delete stay with the
+    // worker. request is the request dictionary, empty when there was none.
+    bool dispatch(const QString& message, const QVariantMap& request, QVariantMap& answer, int& result);
     static bool handlesMessage(const QString& message);
 
     // --- System and connection ---------------------------------------------------
