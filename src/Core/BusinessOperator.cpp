@@ -10,6 +10,8 @@
 
 #include "AtCommon.h"
 #include "CNSLog.h"
+#include "ConvertUtilty.h"
+#include "NetworkOperator.h"
 #include "TInterfaceAtSublayer.h"
 
 namespace {
@@ -63,9 +65,12 @@ template <class T> void StoreObject(QVariantMap& answer, const T& value) { Store
 // An 8-bit text of the AT layer, at most maxLen characters of its buffer.
 QString CText(const char* text, std::size_t maxLen)
 {
-    return QString::fromLatin1(text, static_cast<qsizetype>(strnlen(text, maxLen)));
+    return ConvertUtilty::stringWithCString(text, static_cast<int>(maxLen));
 }
 
+// The AT layer's wide texts hold one character (code point) per unit, a
+// character beyond U+FFFF included, so they convert as UCS-4: the UTF-16
+// unit per wide unit form of ConvertUtilty would cut those characters.
 QString WideText(const std::wstring& text) { return QString::fromStdWString(text); }
 
 std::wstring ToWide(const QString& text) { return text.toStdWString(); }
@@ -111,6 +116,12 @@ struct Route {
 
 // In the order the worker compares the names.
 const Route kRoutes[] = {
+    {MESSAGE_CONNECT_DIALUP, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.Dialup(r); }},
+    {MESSAGE_CONNECT_DISCONNECT, [](BusinessOperator& b, const QVariantMap&, QVariantMap&) { return b.Disconnect(); }},
+    {MESSAGE_CONNECT_PPP_STATUS, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetPPPStatus(a); }},
+    {MESSAGE_CONNECT_GET_STATISTICS, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetStatistics(a); }},
+    {MESSAGE_CONNECT_STATUS, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetConnectStatus(a); }},
+    {MESSAGE_MODEM_INIT, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.ModemInit(a); }},
     {MESSAGE_NETWORK_GET_LIST, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.NetworkGetList(a); }},
     {MESSAGE_PB_INIT_LIST, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.PBInitList(a); }},
     {MESSAGE_PB_GET_STORAGE_INFO, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.PBGetStorageInfo(a); }},
@@ -180,6 +191,81 @@ bool BusinessOperator::dispatch(const QString& message, const QVariantMap& reque
         return false;
     result = route->handler(*this, request, answer);
     return true;
+}
+
+// --- Connection through the network operator -------------------------------------------
+
+int BusinessOperator::Dialup(const QVariantMap& request)
+{
+    BLConnectDialinfo dial;
+    if (!Param(request, dial))
+        return ParamNull();
+    if (_networkOperator == nullptr)
+        return WORKER_ERR_ERROR;
+    const QByteArray apn = dial.strAPN.toUtf8();
+    if (!AtIsQuotableText(apn.constData()))
+        return WORKER_ERR_ERROR;
+    int rc = _pAtSubLayer->SystemSetPdpContext(apn.constData(), nullptr);
+    if (_networkOperator->dialByDialInfo(dial) != 0)
+        return WORKER_ERR_ERROR;
+    return rc;
+}
+
+int BusinessOperator::Disconnect()
+{
+    if (_networkOperator != nullptr)
+        _networkOperator->disconnectNetwork();
+    return 0;
+}
+
+int BusinessOperator::GetPPPStatus(QVariantMap& answer)
+{
+    const int status = _networkOperator != nullptr ? _networkOperator->pppStatus() : -1;
+    if (status == -1)
+        return WORKER_ERR_ERROR;
+    Store(answer, status);
+    return 0;
+}
+
+int BusinessOperator::GetStatistics(QVariantMap& answer)
+{
+    NetworkStatistics record;
+    if (_networkOperator == nullptr || _networkOperator->getConnectStaticstics(record) != 0)
+        return WORKER_ERR_ERROR;
+    StoreObject(answer, BLConnectStatistics{record.nDurationSeconds, record.nSentBytes, record.nReceivedBytes,
+                                            record.nSentBPS, record.nReceivedBPS, record.nMaxSentBPS,
+                                            record.nMaxReceivedBPS});
+    return 0;
+}
+
+int BusinessOperator::GetConnectStatus(QVariantMap& answer)
+{
+    // Starts or stops the traffic counting; its value is not the answer.
+    if (_networkOperator != nullptr)
+        _networkOperator->connectStatus();
+    int status = -1;
+    int rc = _pAtSubLayer->SystemGetConnectStatus(status);
+    Store(answer, status);
+    return rc;
+}
+
+int BusinessOperator::ModemInit(QVariantMap& answer)
+{
+    CNSLOG(CNSLOG_NORMAL, "COME IN ModemInit IN BusinessOperator");
+    if (_networkOperator == nullptr)
+        return WORKER_ERR_ERROR;
+    int rc = 0;
+    switch (_networkOperator->initModem()) {
+    case 2: rc = WORKER_ERR_NO_PPP_SERVICE; break;
+    case 8: rc = WORKER_ERR_NO_DEV_NAME; break;
+    case 1: rc = WORKER_ERR_NO_MODE_DEV; break;
+    default: break;
+    }
+    // Without a dial-up modem there is no name, and the answer carries none.
+    const QString name = _networkOperator->getModemDeviceName();
+    if (!name.isNull())
+        Store(answer, name);
+    return rc;
 }
 
 // --- System and connection ---------------------------------------------------------
@@ -405,11 +491,9 @@ int BusinessOperator::checkNetworkInfo(BLNetworkInfo& info)
     info.nAcT = record.baseInfo.accessTechnology;
     info.nDisplayMask = record.spInfo.displayCondition;
     if (record.spInfo.valid) {
-        const char16_t* name = record.spInfo.spName;
-        qsizetype length = 0;
-        while (length < qsizetype(std::size(record.spInfo.spName)) && name[length] != 0)
-            ++length;
-        info.strSpName = QString::fromUtf16(name, length);
+        // Always terminated: the record holds at most 16 characters in 18 units.
+        record.spInfo.spName[std::size(record.spInfo.spName) - 1] = 0;
+        info.strSpName = ConvertUtilty::UnistrtoNstring(reinterpret_cast<const uint16_t*>(record.spInfo.spName));
     }
     info.nRssi = record.signalLevel;
     info.nRoamState = record.roamState;

@@ -43,6 +43,14 @@ public:
     bool dispatch(const QString& message, const QVariantMap& request, QVariantMap& answer, int& result);
     static bool handlesMessage(const QString& message);
 
+    // --- Connection through the network operator -----------------------------------
+    int Dialup(const QVariantMap& request); // the dial-up road, which no module takes
+    int Disconnect();                       // always 0
+    int GetPPPStatus(QVariantMap& answer);  // 1 while not connected
+    int GetStatistics(QVariantMap& answer);
+    int GetConnectStatus(QVariantMap& answer); // -1 when the modem gave none; stored also on failure
+    int ModemInit(QVariantMap& answer);
+
     // --- System and connection ---------------------------------------------------
     int SMSInit();
     int GetEquipmentInfo(QVariantMap& answer);

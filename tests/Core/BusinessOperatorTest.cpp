@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "BusinessOperator.h"
+#include "InterfaceCounters.h"
+#include "NetworkOperator.h"
 #include "MockAtSublayer.h"
 
 using ::testing::_;
@@ -781,4 +783,85 @@ TEST_F(BusinessOperatorTest, UnknownNamesAreNotTaken)
     }
     EXPECT_EQ(code, 77);
     EXPECT_TRUE(answer.isEmpty());
+}
+
+namespace {
+
+// The connection messages over a real traffic counter on fake interface
+// counters and a hand-driven clock.
+class BusinessOperatorConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::InterfaceCounters::install(counters);
+        network.setTickSource([this] { return ticks; });
+        g_connectState = 0;
+        g_bFlagFirstStatistic = false;
+    }
+    void TearDown() override
+    {
+        g_connectState = 0;
+        g_bFlagFirstStatistic = false;
+        platform::InterfaceCounters::install(nullptr);
+    }
+    int Send(const char* message, const QVariantMap& request = {})
+    {
+        answer.clear();
+        int code = -1;
+        EXPECT_TRUE(op.dispatch(message, request, answer, code));
+        return code;
+    }
+
+    std::shared_ptr<platform::FakeInterfaceCounters> counters = std::make_shared<platform::FakeInterfaceCounters>();
+    uint32_t ticks = 600;
+    NetworkOperator network{QString()};
+    StrictMock<MockAtSublayer> at;
+    BusinessOperator op{nullptr, &at, &network};
+    QVariantMap answer;
+};
+
+} // namespace
+
+TEST_F(BusinessOperatorConnectionTest, ConnectStatusIsStoredAlsoOnFailure)
+{
+    EXPECT_CALL(at, SystemGetConnectStatus(_)).WillOnce(DoAll(SetArgReferee<0>(1), Return(0)));
+    EXPECT_EQ(Send(MESSAGE_CONNECT_STATUS), 0);
+    EXPECT_EQ(Value(answer).toInt(), 1);
+
+    EXPECT_CALL(at, SystemGetConnectStatus(_)).WillOnce(Return(2));
+    EXPECT_EQ(Send(MESSAGE_CONNECT_STATUS), 2);
+    ASSERT_TRUE(answer.contains(kValueObjectKey));
+    EXPECT_EQ(Value(answer).toInt(), -1);
+}
+
+TEST_F(BusinessOperatorConnectionTest, PppStatusAndStatisticsFollowTheConnectionState)
+{
+    EXPECT_EQ(Send(MESSAGE_CONNECT_PPP_STATUS), 1);
+    EXPECT_TRUE(answer.isEmpty());
+    g_connectState = 2;
+    EXPECT_EQ(Send(MESSAGE_CONNECT_PPP_STATUS), 0);
+    EXPECT_EQ(Value(answer).toInt(), 8);
+
+    counters->set("eth0", 1000, 500);
+    EXPECT_EQ(Send(MESSAGE_CONNECT_GET_STATISTICS), 0); // the baseline
+    counters->add("eth0", 4096, 2048);
+    ticks += 2 * 60;
+    EXPECT_EQ(Send(MESSAGE_CONNECT_GET_STATISTICS), 0);
+    BLConnectStatistics s = ValueAs<BLConnectStatistics>(answer);
+    EXPECT_EQ(s.nReceivedBytes, 4096u);
+    EXPECT_EQ(s.nSentBytes, 2048u);
+    EXPECT_GE(s.nDurationSeconds, 2u);
+}
+
+TEST_F(BusinessOperatorConnectionTest, DialUpRoadWithoutADialUpOperator)
+{
+    EXPECT_EQ(Send(MESSAGE_CONNECT_DIALUP), 3);
+    EXPECT_EQ(Send(MESSAGE_CONNECT_DIALUP, Req(BLConnectDialinfo{"*99#", "", "", "web\"x", "", "", 0})), 1);
+    EXPECT_CALL(at, SystemSetPdpContext(StrEq("web"), nullptr)).WillOnce(Return(5));
+    EXPECT_EQ(Send(MESSAGE_CONNECT_DIALUP, Req(BLConnectDialinfo{"*99#", "", "", "web", "", "", 0})), 5);
+    EXPECT_TRUE(answer.isEmpty());
+
+    EXPECT_EQ(Send(MESSAGE_CONNECT_DISCONNECT), 0);
+    EXPECT_EQ(Send(MESSAGE_MODEM_INIT), 0);
+    EXPECT_FALSE(answer.contains(kValueObjectKey));
 }
