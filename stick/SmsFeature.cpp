@@ -205,17 +205,22 @@ Reply SmsFeature::cmgl(const AtCommand& c)
     else if (c.kind != AtCommand::Set || !ParseNumber(c.args, stat) || stat > 4)
         return Reply::cms(kCmsInvalidPduParameter);
     Memory* m = memory(mem1);
-    std::vector<std::string> lines;
+    // One information response: the entries and their PDUs are separated by
+    // a single CR LF each (TS 27.005), not framed as separate lines.
+    std::string listing;
     for (auto& [index, msg] : m->slots) {
         if (stat != 4 && msg.status != stat)
             continue;
-        lines.push_back("+CMGL: " + std::to_string(index) + "," + std::to_string(msg.status) + ",," +
-                        std::to_string(msg.tpduLength));
-        lines.push_back(msg.pdu);
+        if (!listing.empty())
+            listing += "\r\n";
+        listing += "+CMGL: " + std::to_string(index) + "," + std::to_string(msg.status) + ",," +
+                   std::to_string(msg.tpduLength) + "\r\n" + msg.pdu;
         if (msg.status == 0)
             msg.status = 1;
     }
-    return Reply::ok(lines);
+    if (listing.empty())
+        return Reply::ok();
+    return Reply::ok({listing});
 }
 
 Reply SmsFeature::cmgr(const AtCommand& c)
@@ -230,7 +235,7 @@ Reply SmsFeature::cmgr(const AtCommand& c)
     if (it == m->slots.end())
         return Reply::cms(kCmsInvalidIndex);
     Message& msg = it->second;
-    Reply r = Reply::ok({"+CMGR: " + std::to_string(msg.status) + ",," + std::to_string(msg.tpduLength), msg.pdu});
+    Reply r = Reply::ok({"+CMGR: " + std::to_string(msg.status) + ",," + std::to_string(msg.tpduLength) + "\r\n" + msg.pdu});
     if (msg.status == 0)
         msg.status = 1;
     return r;

@@ -43,12 +43,14 @@ TEST_F(SmsStick, ListAndReadMarkUnreadAsRead)
 {
     sms.store("SM", kPdu, 23, 0);
     sms.store("SM", kPdu, 23, 3);
-    EXPECT_EQ(h.at("+CMGL=0"), "\r\n+CMGL: 1,0,,23\r\n\r\n" + kPdu + "\r\n\r\nOK\r\n");
+    // PDU mode: one CR LF between an entry's header and its PDU and between
+    // entries, as TS 27.005 writes the answers.
+    EXPECT_EQ(h.at("+CMGL=0"), "\r\n+CMGL: 1,0,,23\r\n" + kPdu + "\r\n\r\nOK\r\n");
     EXPECT_EQ(h.at("+CMGL=0"), "\r\nOK\r\n");
-    EXPECT_EQ(h.at("+CMGL=4"), "\r\n+CMGL: 1,1,,23\r\n\r\n" + kPdu + "\r\n\r\n+CMGL: 2,3,,23\r\n\r\n" + kPdu +
+    EXPECT_EQ(h.at("+CMGL=4"), "\r\n+CMGL: 1,1,,23\r\n" + kPdu + "\r\n+CMGL: 2,3,,23\r\n" + kPdu +
                                    "\r\n\r\nOK\r\n");
     sms.sim.slots[1].status = 0;
-    EXPECT_EQ(h.at("+CMGR=1"), "\r\n+CMGR: 0,,23\r\n\r\n" + kPdu + "\r\n\r\nOK\r\n");
+    EXPECT_EQ(h.at("+CMGR=1"), "\r\n+CMGR: 0,,23\r\n" + kPdu + "\r\n\r\nOK\r\n");
     EXPECT_EQ(sms.sim.slots[1].status, 1);
     EXPECT_EQ(h.at("+CMGR=5"), "\r\n+CMS ERROR: 321\r\n");
 }
