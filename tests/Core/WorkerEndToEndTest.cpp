@@ -163,8 +163,11 @@ TEST_F(WorkerEndToEnd, TwentyOneFailedSwitchesGive30UntilThePortWasOnceFound)
     EXPECT_EQ(stick->switchRequests(), 21);
 
     // The stick was changed: the watcher of the last initialisation saw the
-    // first one go, so the next initialisation resets and answers 1.
+    // first one go, so the next initialisation resets and answers 1. The
+    // watcher runs on its own thread (and no tick runs after a failed
+    // initialisation), so give it a moment to see the removal.
     plug(stick::UsbStick::Mode::Modem);
+    spinFor(500);
     EXPECT_EQ(init(), WORKER_ERR_ERROR);
     EXPECT_TRUE(waitFor(MESSAGE_USB_UNPLUGGED));
     EXPECT_EQ(init(), 0);
