@@ -105,7 +105,7 @@ void SystemFeature::install(Firmware& fw)
         contexts.push_back(ctx);
         return Reply::ok();
     });
-    fw.addCommand("+CFUN", [this](const AtCommand& c) {
+    fw.addCommand("+CFUN", [this, &fw](const AtCommand& c) {
         if (c.kind == AtCommand::Query)
             return Reply::ok({"+CFUN: " + std::to_string(cfun)});
         if (c.kind == AtCommand::Test)
@@ -118,8 +118,13 @@ void SystemFeature::install(Firmware& fw)
             return Reply::err();
         cfun = value;
         if (f.size() > 1 && f[1] == "1") {
+            // A reset: the modem comes back with its power-on settings, and
+            // a locked SIM asks for its PIN again.
             ++restarts;
             dropLink();
+            fw.factoryReset();
+            if (auto* sim = fw.find<SimFeature>())
+                sim->powerOn();
         }
         return Reply::ok();
     });

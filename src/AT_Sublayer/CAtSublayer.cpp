@@ -162,9 +162,12 @@ int CAtSublayer::SystemSetPdpContext(const char* cid, const char* pdpType, const
         return 1;
     if (pdpType == nullptr || *pdpType == '\0' || std::strlen(pdpType) > 23)
         return 1;
-    // An APN that does not fit the modem's field is refused rather than
-    // silently replaced by an empty one.
-    if (apn == nullptr || std::strlen(apn) >= 128)
+    // No APN is sent as an empty one (the network chooses); an APN that
+    // does not fit the modem's field is refused rather than silently
+    // replaced by an empty one.
+    if (apn == nullptr)
+        apn = "";
+    if (std::strlen(apn) >= 128)
         return 1;
     return m_systemUtility.SystemSetPdpContext(cid, pdpType, apn, extra);
 }

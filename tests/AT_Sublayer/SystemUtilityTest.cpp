@@ -235,6 +235,13 @@ TEST_F(SystemUtilityTest, PdpContextReadAndWrite)
     EXPECT_EQ(layer->SystemSetPdpContext("1", "IP", "web", nullptr), 1);
     EXPECT_EQ(script.commands().front(), "AT+CGDCONT=1,\"IP\",\"web\"\r");
 
+    // No APN, or an empty one, leaves the choice to the network.
+    script.clearSent();
+    script.on("AT+CGDCONT=2,\"IP\",\"\"\r", kOk);
+    EXPECT_EQ(layer->SystemSetPdpContext("2", "IP", nullptr, nullptr), 0);
+    EXPECT_EQ(layer->SystemSetPdpContext("2", "IP", "", nullptr), 0);
+    EXPECT_EQ(script.commands(), (std::vector<std::string>{"AT+CGDCONT=2,\"IP\",\"\"\r", "AT+CGDCONT=2,\"IP\",\"\"\r"}));
+
     // Refused before anything is sent.
     script.clearSent();
     std::string longApn(128, 'a');

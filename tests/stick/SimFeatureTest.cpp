@@ -113,3 +113,25 @@ TEST_F(SimFeatureTest, FactoryResetKeepsTheSimLocked)
     h.at("+CMEE=2");
     EXPECT_EQ(h.at("+CPIN?"), AtOk("+CPIN: SIM PIN"));
 }
+
+TEST_F(SimFeatureTest, RestartAsksForThePinAgainAndRestoresDefaults)
+{
+    ASSERT_EQ(h.at("+CPIN=\"1234\""), AtOk());
+    ASSERT_EQ(h.at("+CSCS=\"UCS2\""), AtOk());
+    EXPECT_EQ(h.at("+CFUN=1,1"), AtOk());
+    EXPECT_TRUE(h.firmware.echo()) << "a restarted modem echoes again";
+    EXPECT_EQ(h.firmware.cmee(), 0);
+    EXPECT_EQ(h.at("+CPIN?"), AtOk("+CPIN: SIM PIN"));
+    EXPECT_EQ(h.at("+CSCS?"), AtOk("+CSCS: \"IRA\""));
+
+    // Without the lock the SIM comes back ready; a blocked one stays blocked.
+    ASSERT_EQ(h.at("+CPIN=\"1234\""), AtOk());
+    ASSERT_EQ(h.at("+CLCK=\"SC\",0,\"1234\""), AtOk());
+    EXPECT_EQ(h.at("+CFUN=1,1"), AtOk());
+    EXPECT_EQ(h.at("+CPIN?"), AtOk("+CPIN: READY"));
+    ASSERT_EQ(h.at("+CLCK=\"SC\",1,\"1234\""), AtOk());
+    for (int i = 0; i < 3; ++i)
+        h.at("+CLCK=\"SC\",1,\"0000\"");
+    EXPECT_EQ(h.at("+CFUN=1,1"), AtOk());
+    EXPECT_EQ(h.at("+CPIN?"), AtOk("+CPIN: SIM PUK"));
+}
