@@ -6,6 +6,7 @@
 // fixed places (bottom-left origin, like every frame of the skin).
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -242,10 +243,133 @@ QImage scrollBarSheet()
     return image;
 }
 
+// --- the main window ------------------------------------------------------------
+
+// The main window's size and its bands: tab bar on top, pages, status strip.
+constexpr int kMainWidth = 680;
+constexpr int kMainHeight = 470;
+constexpr int kMainTabBand = 64;
+constexpr int kMainStatusBand = 34;
+
+QImage mainBackground()
+{
+    QImage image = blank(kMainWidth, kMainHeight);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient ground(0, 0, 0, kMainHeight);
+    ground.setColorAt(0, QColor(0xf7, 0xf4, 0xea));
+    ground.setColorAt(1, QColor(0xe9, 0xe4, 0xd6));
+    p.fillRect(image.rect(), ground);
+    QLinearGradient band(0, 0, 0, kMainTabBand);
+    band.setColorAt(0, QColor(0x5a, 0x43, 0x12));
+    band.setColorAt(1, QColor(0x2f, 0x22, 0x08));
+    p.fillRect(QRect(0, 0, kMainWidth, kMainTabBand), band);
+    p.fillRect(QRect(0, kMainTabBand - 3, kMainWidth, 3), kFaces[2].bottom);
+    // The page area, a little raised from the ground.
+    const QRectF page(9.5, kMainTabBand + 3.5, 661, 357);
+    p.setPen(QPen(QColor(0xc9, 0xc3, 0xb2), 1.0));
+    p.setBrush(QColor(0xfd, 0xfc, 0xf8));
+    p.drawRoundedRect(page, 4, 4);
+    // The status strip.
+    const QRect status(0, kMainHeight - kMainStatusBand, kMainWidth, kMainStatusBand);
+    QLinearGradient strip(0, status.top(), 0, status.bottom());
+    strip.setColorAt(0, QColor(0xe3, 0xdd, 0xcc));
+    strip.setColorAt(1, QColor(0xd3, 0xcc, 0xb8));
+    p.fillRect(status, strip);
+    p.setPen(QPen(QColor(0xb9, 0xb2, 0x9e), 1.0));
+    p.drawLine(QPointF(0, status.top() + 0.5), QPointF(kMainWidth, status.top() + 0.5));
+    return image;
+}
+
+// A main tab: a face per state with a glyph drawn by the function in its middle.
+QImage mainTab(const std::function<void(QPainter&, const QRectF&, const QColor&)>& glyph)
+{
+    return strip(96, 56, [&](QPainter& p, const QRectF& q, int state) {
+        const QRectF r = q.adjusted(4.5, 4.5, -4.5, -4.5);
+        if (state != 0 && state != 3)
+            fillFace(p, r, 7, kFaces[state]);
+        const QColor ink = state == 0 ? QColor(0xf4, 0xe6, 0xb8) : (state == 3 ? kFaces[3].border : kFaces[state].ink);
+        const qreal side = r.height() - 14;
+        glyph(p, QRectF(r.center().x() - side / 2, r.center().y() - side / 2, side, side), ink);
+    });
+}
+
+void helpGlyph(QPainter& p, const QRectF& r, const QColor& ink)
+{
+    p.setPen(QPen(ink, 2.4));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(r.adjusted(1, 1, -1, -1));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(int(r.height() * 0.62));
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
+}
+
+void configGlyph(QPainter& p, const QRectF& r, const QColor& ink)
+{
+    p.save();
+    p.translate(r.center());
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    const qreal outer = r.width() / 2;
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        p.drawRoundedRect(QRectF(-outer * 0.16, -outer, outer * 0.32, outer * 0.5), 1.5, 1.5);
+        p.rotate(45);
+    }
+    p.drawEllipse(QPointF(0, 0), outer * 0.72, outer * 0.72);
+    p.setBrush(Qt::NoBrush);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setBrush(Qt::black);
+    p.drawEllipse(QPointF(0, 0), outer * 0.3, outer * 0.3);
+    p.restore();
+}
+
+void communicationGlyph(QPainter& p, const QRectF& r, const QColor& ink)
+{
+    const QRectF body = r.adjusted(0, r.height() * 0.18, 0, -r.height() * 0.18);
+    p.setPen(QPen(ink, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(body, 2.5, 2.5);
+    QPainterPath flap;
+    flap.moveTo(body.topLeft() + QPointF(1.5, 1.5));
+    flap.lineTo(body.center().x(), body.center().y() + body.height() * 0.1);
+    flap.lineTo(body.topRight() + QPointF(-1.5, 1.5));
+    p.drawPath(flap);
+}
+
+// A page background of the main window's page area; `column` is the width of
+// a left column (0: none), `header` the height of a top band (0: none).
+QImage pageBackground(int column, int header)
+{
+    const int w = 660;
+    const int h = 356;
+    QImage image = blank(w, h);
+    QPainter p(&image);
+    prepare(p);
+    p.fillRect(image.rect(), QColor(0xfd, 0xfc, 0xf8));
+    if (header > 0) {
+        QLinearGradient band(0, 0, 0, header);
+        band.setColorAt(0, QColor(0xf1, 0xec, 0xdc));
+        band.setColorAt(1, QColor(0xe4, 0xdd, 0xc8));
+        p.fillRect(QRect(0, 0, w, header), band);
+        p.setPen(QPen(QColor(0xc9, 0xc3, 0xb2), 1.0));
+        p.drawLine(QPointF(0, header - 0.5), QPointF(w, header - 0.5));
+    }
+    if (column > 0) {
+        p.fillRect(QRect(0, 0, column, h), QColor(0xf3, 0xef, 0xe3));
+        p.setPen(QPen(QColor(0xc9, 0xc3, 0xb2), 1.0));
+        p.drawLine(QPointF(column - 0.5, 0), QPointF(column - 0.5, h));
+    }
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Glyphs with text need the fonts of an application object.
+    QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: gen_skin <resources folder>\n");
         return 2;
@@ -265,6 +389,12 @@ int main(int argc, char** argv)
         {"Menu_Check.png", menuCheck()},
         {"Menu_UN_Check.png", menuUnCheck()},
         {"ScrollBar.png", scrollBarSheet()},
+        {"Main_BK.png", mainBackground()},
+        {"Main_BTN_Help.png", mainTab(helpGlyph)},
+        {"Main_BTN_Config.png", mainTab(configGlyph)},
+        {"Main_BTN_Communication.png", mainTab(communicationGlyph)},
+        {"Page_Communication.png", pageBackground(0, 30)},
+        {"Page_Settings.png", pageBackground(188, 0)},
     };
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.name));

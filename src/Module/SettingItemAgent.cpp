@@ -2,8 +2,7 @@
 
 SettingItemAgent::SettingItemAgent(QWidget* view, const QString& identifier, const QString& titleString,
                                    const char* selectedAction, QObject* target)
-    : _view(view), _strIndentifier(identifier), _strTitleString(titleString),
-      _actionSelected(selectedAction != nullptr ? QByteArray(selectedAction) : QByteArray()), _target(target)
+    : _view(view), _strIndentifier(identifier), _strTitleString(titleString), _actionSelected{target, QByteArray(selectedAction != nullptr ? selectedAction : "")}
 {
 }
 
@@ -14,12 +13,10 @@ SettingItemAgent::SettingItemAgent(QWidget* view, const QString& identifier, con
 
 bool SettingItemAgent::hasSelectorForSelected() const
 {
-    return !_target.isNull() && !_actionSelected.isEmpty();
+    return _actionSelected.isSet();
 }
 
 void SettingItemAgent::performSelectorSelected()
 {
-    if (!hasSelectorForSelected())
-        return;
-    QMetaObject::invokeMethod(_target.data(), _actionSelected.constData(), Qt::DirectConnection);
+    _actionSelected.perform();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include "CNSPerformSelector.h"
 
 // A settings page: its view, identifier and title (the settings container
 // keys pages by the title), and an optional slot of a target run when the
@@ -29,6 +30,5 @@ private:
     QPointer<QWidget> _view;
     QString _strIndentifier;
     QString _strTitleString;
-    QByteArray _actionSelected;
-    QPointer<QObject> _target;
+    CNSTargetAction _actionSelected; // the action and its target
 };

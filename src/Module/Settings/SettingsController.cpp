@@ -81,8 +81,7 @@ QString SettingsController::currentSelection() const
 
 void SettingsController::setSettingChangedAction(const char* action, QObject* target)
 {
-    _actionSelectChanged = action != nullptr ? QByteArray(action) : QByteArray();
-    _targetActionSelectChanged = target;
+    _actionSelectChanged = CNSTargetAction{target, QByteArray(action != nullptr ? action : "")};
 }
 
 void SettingsController::selectItemChanged(QObject* /*list*/)
@@ -95,7 +94,5 @@ void SettingsController::selectItemChanged(QObject* /*list*/)
         agent->performSelectorSelected();
     if (_clientView->count() > 0)
         CNSTabViewSelectIdentifier(_clientView, title);
-    if (!_targetActionSelectChanged.isNull() && !_actionSelectChanged.isEmpty())
-        QMetaObject::invokeMethod(_targetActionSelectChanged.data(), _actionSelectChanged.constData(),
-                                  Qt::DirectConnection);
+    _actionSelectChanged.perform();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include "CNSPerformSelector.h"
 #include "ModuleProtocol.h"
 
 class ImageTabItemAgent;
@@ -56,6 +56,5 @@ private:
     QPointer<QWidget> _view;
     QHash<QString, SettingItemAgent*> _dictSettingItemAgents;
     QLabel* _imageViewBg = nullptr;
-    QByteArray _actionSelectChanged;
-    QPointer<QObject> _targetActionSelectChanged;
+    CNSTargetAction _actionSelectChanged; // and its target
 };
