@@ -82,8 +82,19 @@ MainController::~MainController()
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     // The worker goes first: its answers must find nothing half torn down.
     _guiThreadAgent.reset();
-    if (g_APPShell != nullptr)
+    if (g_APPShell != nullptr) {
         APPShell_Internal::setMainTarget(nullptr);
+        APPShell_Internal::setMainWindow(nullptr);
+    }
+    // The modules take their pages with them, then the window goes.
+    _connectorController.reset();
+    _accountController.reset();
+    _pinController.reset();
+    _onlineUpdateController.reset();
+    _networkController.reset();
+    _statisticsController.reset();
+    delete _communicationController;
+    delete _settingsController;
     delete _window.data();
 }
 

@@ -32,12 +32,13 @@ protected:
     }
     void TearDown() override { settings.view()->hide(); }
 
+    // The container outlives the pages it shows, as in the application.
+    SettingsController settings;
     Journal journal;
     FakeModule network{QStringLiteral("network"), journal};
     FakeModule system{QStringLiteral("system"), journal};
     QWidget plainView;
     std::unique_ptr<SettingItemAgent> plain;
-    SettingsController settings;
 };
 
 } // namespace

@@ -59,11 +59,6 @@ public:
     ~FakeModule() override
     {
         platform::NotificationCenter::defaultCenter().removeObserver(this);
-        // The tab view may have taken the page; it deletes it then.
-        if (m_view && m_view->parent() != nullptr)
-            m_view.release();
-        if (m_settingView && m_settingView->parent() != nullptr)
-            m_settingView.release();
     }
 
     // A main tab under this identifier.
