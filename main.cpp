@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 
 #include "Application.h"
 #include "Bundle.h"

@@ -64,8 +64,9 @@ constexpr double kEquipmentRetrySeconds = 1.0;
 MainController::MainController(ModuleMakers makers, QObject* parent) : QObject(parent), m_makers(std::move(makers))
 {
     // The window is made in code where an interface file would be loaded.
-    _window = new MainContentView();
-    _window->setImage(QStringLiteral("Main_BK"));
+    auto* content = new MainContentView();
+    content->setImage(QStringLiteral("Main_BK"));
+    _window = content;
     _window->setFixedSize(kWindowWidth, kWindowHeight);
     _window->installEventFilter(this);
 
@@ -95,6 +96,8 @@ MainController::~MainController()
     _statisticsController.reset();
     delete _communicationController;
     delete _settingsController;
+    if (_window != nullptr)
+        _window->removeEventFilter(this);
     delete _window.data();
 }
 

@@ -146,7 +146,7 @@ private:
     CommunicationController* _communicationController = nullptr;
 
     // The window.
-    QPointer<MainContentView> _window;
+    QPointer<QWidget> _window; // a MainContentView
     ImageTabViewBar* _tabBar = nullptr;
     QTabWidget* _clientTabView = nullptr;
     QLabel* _labelStatus = nullptr;

@@ -70,8 +70,9 @@ TEST_F(SettingsContainer, ChoosingAPageRunsItsActionBeforeItShows)
 
 TEST_F(SettingsContainer, ChoosingTheShownPageOrAnUnknownTitleChangesNothing)
 {
+    // The first page is the one the page view shows before any choice.
     settings.switch2Setting(QStringLiteral("Network"));
-    ASSERT_EQ(journal.count(QStringLiteral("network.settingViewSelected hidden")), 1);
+    ASSERT_EQ(journal.calls, QStringList({"network.settingViewSelected shown"}));
 
     settings.switch2Setting(QStringLiteral("Network"));
     settings.switch2Setting(QStringLiteral("No such page"));

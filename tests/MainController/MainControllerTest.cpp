@@ -21,6 +21,7 @@
 #include "ImageTabViewBar.h"
 #include "MainController.h"
 #include "PluginManager.h"
+#include "SelectList.h"
 #include "SettingsController.h"
 #include "ShellTestSupport.h"
 #include "SimulatedUsb.h"
@@ -124,6 +125,12 @@ protected:
         shell->awakeFromNib();
         shell->window()->show();
     }
+    // Started, and the worker ready: the shell's handlers are registered.
+    void startReady()
+    {
+        start();
+        ASSERT_TRUE(waitFor(MESSAGE_INIT_WORK_THREAD));
+    }
     std::vector<Seen> all(const QString& name, qint64 since = 0) const
     {
         std::vector<Seen> out;
@@ -188,7 +195,8 @@ TEST_F(ShellFixture, WithoutAStickItRetriesEveryTwoSecondsAndShowsNoDeviceAfterT
         if (i > 0) // each failure starts the next request 2 s later
             EXPECT_GE(inits[i].at - inits[i - 1].at, ms(2) * 9 / 10) << i;
     }
-    EXPECT_TRUE(journal.calls.isEmpty());
+    // Only the settings container's first choice ran; no module was started.
+    EXPECT_EQ(journal.calls, QStringList({"network.settingViewSelected hidden"}));
 
     ASSERT_TRUE(spinUntil([&] { return shell->deviceStatus() == MainController::kDeviceNone; }, ms(30) * 3));
     EXPECT_GE(clock.elapsed(), ms(30) * 9 / 10);
@@ -200,8 +208,9 @@ TEST_F(ShellFixture, AStickInDiskModeIsSwitchedAndBroughtUpModuleByModule)
 {
     plug(stick::UsbStick::Mode::Disk);
     start();
+    const int mark = journal.calls.size();
     ASSERT_TRUE(waitForCall(QStringLiteral("sms.initModule")));
-    EXPECT_EQ(journal.calls, kChainOrder);
+    EXPECT_EQ(callsSince(mark), kChainOrder);
     // The first request only switched the stick; the retry found the port.
     ASSERT_GE(count(MESSAGE_INIT_WORK_THREAD), 2);
     EXPECT_NE(initCode(all(MESSAGE_INIT_WORK_THREAD).front()), 0);
@@ -287,8 +296,7 @@ TEST_F(ShellFixture, SleepResetsWithoutRetryAndWakeReinitialisesAfterOneSecond)
 
 TEST_F(ShellFixture, AWakeWithoutSleepDoesNothing)
 {
-    start();
-    ASSERT_TRUE(waitFor(MESSAGE_INIT_WORK_THREAD));
+    startReady();
     platform::NotificationCenter::defaultCenter().post(MESSAGE_USB_UNPLUGGED); // a retry is pending now
     ASSERT_TRUE(shell->isRetryPending());
     platform::NotificationCenter::defaultCenter().post(MESSAGE_WILL_AWAKE);
@@ -365,7 +373,7 @@ TEST_F(ShellFixture, AnEquipmentAnswerWithoutASerialIsAskedAgainAfterOneSecond)
 
 TEST_F(ShellFixture, AnEquipmentAnswerWithAnEmptySerialIsAccepted)
 {
-    start();
+    startReady();
     const int mark = journal.calls.size();
     platform::NotificationCenter::defaultCenter().post(MESSAGE_SYSTEM_GET_EQUIPMENT_INFO, nullptr,
                                                        equipmentAnswer(true, QString("")));
@@ -379,8 +387,7 @@ TEST_F(ShellFixture, AnEquipmentAnswerWithAnEmptySerialIsAccepted)
 
 TEST_F(ShellFixture, SimStatesMoveTheStatusLineAndTheKeptState)
 {
-    start();
-    ASSERT_TRUE(waitFor(MESSAGE_INIT_WORK_THREAD));
+    bringUp(); // initialised: the line shows what the SIM states give
     auto pinStatus = [](int status) {
         platform::NotificationCenter::defaultCenter().post(QStringLiteral("PIN_STATUS_UPDATE"), nullptr,
                                                            {{"PIN STATUS", status}});
@@ -423,7 +430,7 @@ TEST_F(ShellFixture, SimStatesMoveTheStatusLineAndTheKeptState)
 
 TEST_F(ShellFixture, TheFirstNetworkUpdatePostsConnectorReadyAndTheFirstWithSelModeStartsCommunication)
 {
-    start();
+    startReady();
     auto update = [](const QVariantMap& keys) {
         platform::NotificationCenter::defaultCenter().post(QStringLiteral("NETWROKINFO_UPDATE"), nullptr, keys);
     };
@@ -553,8 +560,9 @@ TEST_F(ShellFixture, TheHelpTabOpensTheHelpDocumentAndKeepsThePage)
 TEST_F(ShellFixture, StatisticsIsToldOfTheFinishedLaunch)
 {
     start();
+    const int mark = journal.calls.size();
     shell->applicationDidFinishLaunching();
-    EXPECT_EQ(journal.calls, QStringList({"statistics.didFinishLaunching"}));
+    EXPECT_EQ(callsSince(mark), QStringList({"statistics.didFinishLaunching"}));
 }
 
 #include "MainControllerTest.moc"
