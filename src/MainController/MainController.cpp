@@ -45,9 +45,10 @@ constexpr int kConnectStateDisconnected = 3;
 
 // The window's layout: the tab bar on top, the pages below it, the status strip at the bottom.
 constexpr int kWindowWidth = 680;
-constexpr int kWindowHeight = 470;
+constexpr int kWindowHeight = 480;
+constexpr int kHeaderHeight = 80;   // the tabs stand on the page area's top edge
 constexpr int kTabBarHeight = 64;
-constexpr int kStatusBarHeight = 34;
+constexpr int kStatusBarHeight = 24;
 constexpr int kStatusLabelWidth = 193;
 constexpr int kStatusLabelHeight = 17;
 
@@ -142,7 +143,7 @@ void MainController::initAppGUI()
     _clientTabView = new QTabWidget(_window);
     CNSTabViewMakeTabless(_clientTabView);
     const QSizeF page = TabViewFrame::sizeForFrameByAreatype(1);
-    _clientTabView->setGeometry((kWindowWidth - int(page.width())) / 2, kTabBarHeight + 4, int(page.width()),
+    _clientTabView->setGeometry((kWindowWidth - int(page.width())) / 2, kHeaderHeight + 10, int(page.width()),
                                 int(page.height()));
 
     _labelStatus = new QLabel(_window);
@@ -181,7 +182,7 @@ void MainController::loadModule()
     _settingsController = new SettingsController();
     _settingsController->setParent(this);
 
-    _tabBar = new ImageTabViewBar(QRectF(0, kWindowHeight - kTabBarHeight, kWindowWidth, kTabBarHeight), _window);
+    _tabBar = new ImageTabViewBar(QRectF(0, kWindowHeight - kHeaderHeight, kWindowWidth, kTabBarHeight), _window);
     _tabBar->setMainContainer(_clientTabView);
     _tabBar->setLeftMargin(5);
     _tabBar->setTabInterval(0);
