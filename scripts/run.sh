@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the application and starts it on the
-# simulated stick.
+# embedded simulated stick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNETDECK_TESTS=OFF -DNETDECK_BENCH=OFF
 cmake --build build/app -j "$(nproc)"
-if [ -x build/app/netdeck ]; then
-  exec build/app/netdeck "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "Netdeck is built (build/app/netdeck), but this machine has no display to show its window on." >&2
+  echo "Start it from a desktop session, or on a virtual display:" >&2
+  echo "  xvfb-run -a -s \"-screen 0 1280x800x24\" build/app/netdeck" >&2
+  exit 1
 fi
-echo "The application window is not built yet; starting the simulated stick on its own."
-echo "Its port path is printed below; talk to it with: socat - <port>,raw,echo=0"
-exec build/app/stick/netdeck-stick /tmp
+exec build/app/netdeck "$@"

@@ -451,6 +451,33 @@ QImage mainBackground()
     return image;
 }
 
+// A page of the main window's page area (660 x 356): `column` is the width of
+// a left column for a list (0: none), `header` the height of a top band for a
+// frame's tabs (0: none).
+QImage pageBackground(int column, int header)
+{
+    const int w = 660;
+    const int h = 356;
+    QImage image = blank(w, h);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient body(QPointF(0, 0), QPointF(0, h));
+    body.setColorAt(0, kBodyTop);
+    body.setColorAt(1, kBodyBottom);
+    p.fillRect(image.rect(), body);
+    p.setPen(QPen(kFaces[0].border, 1.0));
+    if (header > 0) {
+        p.fillRect(QRectF(0, 0, w, header), kBodyBottom.darker(104));
+        p.drawLine(QPointF(0, header - 0.5), QPointF(w, header - 0.5));
+    }
+    if (column > 0) {
+        p.fillRect(QRectF(0, 0, column, h), kBodyBottom);
+        p.drawLine(QPointF(column - 0.5, 0), QPointF(column - 0.5, h));
+    }
+    p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -485,6 +512,8 @@ int main(int argc, char** argv)
         {"Main_BTN_Help.png", mainTab(Icon::Help)},
         {"Main_BTN_SMS.PNG", mainTab(Icon::Sms)},
         {"Main_BTN_Contact.PNG", mainTab(Icon::Contact)},
+        {"Page_Communication.png", pageBackground(0, 30)},
+        {"Page_Settings.png", pageBackground(188, 0)},
     };
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.name));

@@ -51,5 +51,61 @@
         <source>Apply</source>
         <translation>Apply</translation>
     </message>
+    <message id="IDS_NO_SERVICE">
+        <source>No service</source>
+        <translation>No service</translation>
+    </message>
+    <message id="IDS_SETTINGS">
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message id="IDS_HELP">
+        <source>Help</source>
+        <translation>Help</translation>
+    </message>
+    <message id="IDS_EXIT_PROMPT">
+        <source>Do you want to quit?</source>
+        <translation>Do you want to quit?</translation>
+    </message>
+    <message id="IDS_COMMON_YES">
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message id="IDS_COMMON_NO">
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message id="IDS_COMMUNICATION">
+        <source>Communication</source>
+        <translation>Communication</translation>
+    </message>
+    <message id="IDS_SMS">
+        <source>SMS</source>
+        <translation>SMS</translation>
+    </message>
+    <message id="IDS_CONTACTS">
+        <source>Contacts</source>
+        <translation>Contacts</translation>
+    </message>
+    <message id="IDS_SMS_SETTINGS">
+        <source>SMS Settings</source>
+        <translation>SMS Settings</translation>
+    </message>
+    <message id="IDS_SYSTEM_SETTINGS">
+        <source>System Settings</source>
+        <translation>System Settings</translation>
+    </message>
+    <message id="IDS_SECURITY_SETTINGS">
+        <source>Security Settings</source>
+        <translation>Security Settings</translation>
+    </message>
+    <message id="IDS_DIAGNOSTICS">
+        <source>Diagnostics</source>
+        <translation>Diagnostics</translation>
+    </message>
+    <message id="IDS_ONLINE_UPDATE">
+        <source>Online Update</source>
+        <translation>Online Update</translation>
+    </message>
 </context>
 </TS>

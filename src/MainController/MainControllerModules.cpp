@@ -1,0 +1,8 @@
+#include "MainController.h"
+
+// The application's modules, in the shell's creation order. A page that is
+// not part of the application yet has no maker, so its place stays empty.
+MainController::ModuleMakers MainController::defaultModuleMakers()
+{
+    return ModuleMakers{};
+}
