@@ -1,5 +1,7 @@
 #include "SimulatedStick.h"
 
+#include "SystemFeature.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,9 +20,18 @@ SimulatedStick::SimulatedStick(std::string deviceFolder, std::string suffix)
         enqueue(bytes, delayMs, abortable);
     });
     m_firmware.setDropper([this] { return dropAbortable(); });
+    m_ecm = std::make_shared<EcmDriver>([this] {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto* system = m_firmware.find<SystemFeature>();
+        return system != nullptr && system->linkUp();
+    });
 }
 
-SimulatedStick::~SimulatedStick() { unplug(); }
+SimulatedStick::~SimulatedStick()
+{
+    unplug();
+    m_ecm->releaseLinkProbe();
+}
 
 bool SimulatedStick::plugIn()
 {
@@ -73,6 +84,7 @@ bool SimulatedStick::plugIn()
     m_master = master;
     m_stop = false;
     m_thread = std::thread([this] { run(); });
+    EcmDriver::attach(m_ecm);
     return true;
 }
 
@@ -80,6 +92,7 @@ void SimulatedStick::unplug()
 {
     if (m_master < 0)
         return;
+    EcmDriver::detach(m_ecm);
     m_stop = true;
     wake();
     if (m_thread.joinable())
