@@ -9,6 +9,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "CNSLog.h"
 
 const char _gszUnsolicitedReportTable[_gUnsolicitedReportTableArrayCount][30] = {
@@ -264,6 +267,19 @@ void ComOperation::reset()
     if (m_fd >= 0)
         closeLocked();
     clearQueue();
+}
+
+std::unique_lock<std::recursive_mutex> ComOperation::takeOver()
+{
+    std::unique_lock<std::recursive_mutex> lock(m_lock, std::defer_lock);
+    while (!lock.try_lock()) {
+        // The exchange takes the flag at its next pass and lets the lock go;
+        // one started by the other thread meanwhile is ended the same way.
+        m_cancel = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    m_cancel = false;
+    return lock;
 }
 
 void ComOperation::getUnsoliciteReportList(std::list<UnsolicitedReportDataType*>** list)

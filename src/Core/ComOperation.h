@@ -63,6 +63,12 @@ public:
     int writeCom(const char* command, const char* prefix, int seconds, std::string& answer);
     void cancel() { m_cancel = true; }
     void setCopsCancel() { m_copsCancel = true; }
+    // For a thread that must use the port while another may be in an
+    // exchange (the sleep and quit steps): ends the other thread's running
+    // exchange (and any it starts meanwhile), then holds the exchange lock
+    // until the returned lock goes. A cancel flag that no exchange took is
+    // cleared on the way, so it never ends the holder's own exchanges.
+    std::unique_lock<std::recursive_mutex> takeOver();
     // Hands out the queue itself; use only on the thread that runs the exchanges.
     void getUnsoliciteReportList(std::list<UnsolicitedReportDataType*>** list);
     // Takes the oldest queued report, under the exchange lock; null when none.

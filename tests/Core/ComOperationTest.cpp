@@ -148,6 +148,39 @@ TEST_F(ComOperationTest, CancelFromAnotherThreadEndsTheExchangeAtOnce)
     EXPECT_EQ(answer, "untouched");
 }
 
+TEST_F(ComOperationTest, TakeOverEndsTheOtherThreadsExchangeButNotItsOwn)
+{
+    echoOff();
+    firmware([](stick::Firmware& fw) { fw.setFault("+CGMI", {stick::Fault::NoAnswer, 0, "", -1}); });
+    std::atomic<int> workerResult{-1};
+    std::thread worker([&] {
+        std::string answer;
+        workerResult = port.writeCom("AT+CGMI\r", nullptr, 20, answer);
+    });
+    std::this_thread::sleep_for(100ms);
+    auto started = Clock::now();
+    {
+        auto hold = port.takeOver();
+        EXPECT_LT(Clock::now() - started, 1s);
+        std::string answer;
+        EXPECT_EQ(port.writeCom("AT+CGMM\r", nullptr, 2, answer), COM_SUCCESS);
+        EXPECT_NE(answer.find("ND-3G200"), std::string::npos);
+    }
+    worker.join();
+    EXPECT_EQ(workerResult, COM_CANCELLED);
+
+    // A flag set while nothing ran would end the next exchange; taking the
+    // port over clears it first.
+    std::string answer;
+    port.cancel();
+    EXPECT_EQ(port.writeCom("AT\r", nullptr, 1, answer), COM_CANCELLED);
+    port.cancel();
+    {
+        auto hold = port.takeOver();
+        EXPECT_EQ(port.writeCom("AT\r", nullptr, 1, answer), COM_SUCCESS);
+    }
+}
+
 TEST_F(ComOperationTest, CopsCancelStopsOnlyAnOperatorSearch)
 {
     firmware([](stick::Firmware& fw) {

@@ -1,0 +1,22 @@
+# The skin pictures, drawn by a generator of ours at build time.
+if(NOT TARGET Qt6::Gui)
+  return()
+endif()
+
+add_executable(gen_skin ${CMAKE_CURRENT_LIST_DIR}/tools/gen_skin.cpp)
+target_include_directories(gen_skin PRIVATE ${CMAKE_SOURCE_DIR}/src/SystemUtility)
+target_link_libraries(gen_skin PRIVATE Qt6::Gui)
+set_target_properties(gen_skin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+
+set(NETDECK_SKIN_PICTURES
+  Common_Button.png Check_BTN.png Radio_BTN.png Menu_Check.png Menu_UN_Check.png ScrollBar.png)
+list(TRANSFORM NETDECK_SKIN_PICTURES PREPEND ${NETDECK_RESOURCES_DIR}/ OUTPUT_VARIABLE NETDECK_SKIN_OUTPUTS)
+add_custom_command(
+  OUTPUT ${NETDECK_SKIN_OUTPUTS}
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
+          $<TARGET_FILE:gen_skin> ${NETDECK_RESOURCES_DIR}
+  DEPENDS gen_skin
+  COMMENT "Drawing the skin pictures"
+  VERBATIM)
+add_custom_target(netdeck_skin DEPENDS ${NETDECK_SKIN_OUTPUTS})
+add_dependencies(bundle_resources netdeck_skin)

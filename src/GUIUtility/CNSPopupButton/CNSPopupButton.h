@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QComboBox>
+#include <QImage>
+
+// A pop-up button drawn by hand: white face, the arrow piece of the scroll
+// bar sheet at the right, the chosen item's title in black.
+class CNSPopupButton : public QComboBox {
+    Q_OBJECT
+public:
+    explicit CNSPopupButton(QWidget* parent = nullptr);
+
+    // Loads the scroll bar sheet.
+    void awakeFromNib();
+    // Where the arrow piece lies in the sheet (bottom-left origin).
+    static QRectF arrowSource() { return QRectF(0, 80, 16, 16); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage img;
+};

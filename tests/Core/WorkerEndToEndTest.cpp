@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QObject>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "APPShell.h"
+#include "Application.h"
+#include "ComOperation.h"
+#include "GUIThreadAgent.h"
+#include "NotificationCenter.h"
+#include "QtTestApp.h"
+#include "SimulatedUsb.h"
+#include "SleepWake.h"
+#include "SystemFeature.h"
+#include "UsbStick.h"
+#include "WorkNotification.h"
+#include "WorkerMessages.h"
+
+namespace {
+
+class ShellDelegate : public QObject {
+    Q_OBJECT
+};
+class ModuleOne : public QObject {
+    Q_OBJECT
+};
+class ModuleTwo : public QObject {
+    Q_OBJECT
+};
+
+struct Seen {
+    QString name;
+    QVariantMap answer;
+    int code() const { return WorkNotification::GetErrorCode(answer); }
+};
+
+const QStringList kWatched = {
+    MESSAGE_INIT_WORK_THREAD, MESSAGE_DEVICE_FIND,     MESSAGE_USB_UNPLUGGED,    MESSAGE_WILL_SLEEP,
+    MESSAGE_WILL_AWAKE,       MESSAGE_CONNECT_STATUS,  MESSAGE_RPT_RECEIVE_SMS,  MESSAGE_RPT_RECEIVE_USSD,
+    MESSAGE_SMS_GET_LIST,     MESSAGE_NETWORK_GET_LIST, MESSAGE_SYSTEM_GET_EQUIPMENT_INFO,
+};
+
+// The whole logic side on the main thread of the test: the agent, the real
+// worker thread, the serial port on the simulated stick's pty.
+class WorkerEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureQtApp();
+        // The configuration store and the log keep their files under the home folder.
+        static QTemporaryDir home;
+        qputenv("HOME", home.path().toUtf8());
+        platform::SleepWake::start(platform::SleepWake::Backend::Test);
+        ASSERT_TRUE(devices.isValid());
+        for (const QString& name : kWatched) {
+            platform::NotificationCenter::defaultCenter().addObserver(&recorder, name, [this](const platform::Notification& n) {
+                seen.push_back({n.name, n.userInfo});
+            });
+        }
+        agent = std::make_unique<GUIThreadAgent>(nullptr, &delegate);
+        agent->setServerSetupCompleteTargetCallBack([this](WorkNotification* wn) { shell = wn; });
+        ASSERT_TRUE(spinUntil([&] { return shell != nullptr; }));
+        g_connectState = 0;
+        g_APPShell->setAutoConnect(false);
+    }
+    void TearDown() override
+    {
+        agent.reset();
+        platform::NotificationCenter::defaultCenter().removeObserver(&recorder);
+        platform::SimulatedUsb::instance().detach();
+        stick.reset();
+        ComOperation::GetInstance()->reset();
+        g_connectState = 0;
+    }
+    void plug(stick::UsbStick::Mode mode, stick::UsbStick::Config config = {})
+    {
+        platform::SimulatedUsb::instance().detach();
+        stick = std::make_unique<stick::UsbStick>(devices.path().toStdString(), config);
+        platform::SimulatedUsb::instance().attach(stick.get(), devices.path());
+        ASSERT_TRUE(stick->plugIn(mode));
+    }
+    template <class Fn> void firmware(Fn&& fn)
+    {
+        stick->modem()->withFirmware([&](stick::Firmware& fw) {
+            fn(fw);
+            return 0;
+        });
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (const auto& s : seen)
+            out << s.name;
+        return out;
+    }
+    const Seen* find(const QString& name, int nth = 0) const
+    {
+        for (const auto& s : seen) {
+            if (s.name == name && nth-- == 0)
+                return &s;
+        }
+        return nullptr;
+    }
+    bool waitFor(const QString& name, int count = 1, int timeoutMs = 10000)
+    {
+        return spinUntil([&] { return names().count(name) >= count; }, timeoutMs);
+    }
+    int init()
+    {
+        int before = names().count(MESSAGE_INIT_WORK_THREAD);
+        EXPECT_EQ(shell->sendASyncWorkMessage(MESSAGE_INIT_WORK_THREAD), 0);
+        if (!waitFor(MESSAGE_INIT_WORK_THREAD, before + 1, 20000))
+            return -1;
+        return find(MESSAGE_INIT_WORK_THREAD, before)->code();
+    }
+
+    QTemporaryDir devices;
+    std::unique_ptr<stick::UsbStick> stick;
+    ShellDelegate delegate;
+    QObject recorder;
+    std::unique_ptr<GUIThreadAgent> agent;
+    WorkNotification* shell = nullptr;
+    std::vector<Seen> seen;
+};
+
+} // namespace
+
+TEST_F(WorkerEndToEnd, StickInModemModeIsFoundFirstThenInitialised)
+{
+    plug(stick::UsbStick::Mode::Modem);
+    EXPECT_EQ(init(), 0);
+    EXPECT_EQ(names(), QStringList({MESSAGE_DEVICE_FIND, MESSAGE_INIT_WORK_THREAD}));
+    EXPECT_FALSE(find(MESSAGE_INIT_WORK_THREAD)->answer.contains("ERROR_CODE"));
+    EXPECT_EQ(WorkNotification::GetRequester(find(MESSAGE_INIT_WORK_THREAD)->answer), "ShellDelegate");
+    EXPECT_TRUE(g_APPShell->getIfDeviceFoundOK());
+    EXPECT_TRUE(ComOperation::GetInstance()->isOpen());
+}
+
+TEST_F(WorkerEndToEnd, StickInDiskModeIsSwitchedAndFoundByALaterInit)
+{
+    stick::UsbStick::Config c;
+    c.switchDelayMs = 200;
+    plug(stick::UsbStick::Mode::Disk, c);
+    EXPECT_EQ(init(), WORKER_ERR_NO_DATA_DEVICE);
+    EXPECT_EQ(names(), QStringList({MESSAGE_INIT_WORK_THREAD}));
+    EXPECT_TRUE(stick->volumes().empty()); // the CD-ROM was ejected before the switch
+    ASSERT_TRUE(spinUntil([&] { return stick->mode() == stick::UsbStick::Mode::Modem; }));
+    EXPECT_EQ(init(), 0);
+    EXPECT_EQ(names(), QStringList({MESSAGE_INIT_WORK_THREAD, MESSAGE_DEVICE_FIND, MESSAGE_INIT_WORK_THREAD}));
+}
+
+TEST_F(WorkerEndToEnd, TwentyOneFailedSwitchesGive30UntilThePortWasOnceFound)
+{
+    stick::UsbStick::Config refusing;
+    refusing.acceptSwitch = false;
+    plug(stick::UsbStick::Mode::Disk, refusing);
+    EXPECT_EQ(init(), WORKER_ERR_SWITCH_DISK_ERROR);
+    EXPECT_EQ(stick->switchRequests(), 21);
+
+    // The stick was changed: the watcher of the last initialisation saw the
+    // first one go, so the next initialisation resets and answers 1.
+    plug(stick::UsbStick::Mode::Modem);
+    EXPECT_EQ(init(), WORKER_ERR_ERROR);
+    EXPECT_TRUE(waitFor(MESSAGE_USB_UNPLUGGED));
+    EXPECT_EQ(init(), 0);
+    stick->unplug();
+    ASSERT_TRUE(waitFor(MESSAGE_USB_UNPLUGGED, 2));
+    plug(stick::UsbStick::Mode::Disk, refusing);
+    EXPECT_EQ(init(), WORKER_ERR_NO_DATA_DEVICE);
+}
+
+TEST_F(WorkerEndToEnd, MessageBeforeAnyInitGetsNoAnswer)
+{
+    plug(stick::UsbStick::Mode::Modem);
+    EXPECT_EQ(shell->sendASyncWorkMessage(MESSAGE_SMS_GET_LIST), 0);
+    spinFor(800);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(WorkerEndToEnd, TwoQueuedReportsAreAnsweredOnTwoTicks)
+{
+    plug(stick::UsbStick::Mode::Modem);
+    ASSERT_EQ(init(), 0);
+    stick->modem()->unsolicited("+CUSD: 0,\"Balance: 1.00\",15");
+    stick->modem()->unsolicited("+CUSD: 0,\"Balance: 2.00\",15");
+    ASSERT_TRUE(waitFor(MESSAGE_RPT_RECEIVE_USSD, 1, 5000));
+    auto first = std::chrono::steady_clock::now();
+    ASSERT_TRUE(waitFor(MESSAGE_RPT_RECEIVE_USSD, 2, 5000));
+    EXPECT_GT(std::chrono::steady_clock::now() - first, std::chrono::milliseconds(700));
+    EXPECT_EQ(find(MESSAGE_RPT_RECEIVE_USSD, 0)->code(), 0);
+    EXPECT_TRUE(WorkNotification::GetRequester(find(MESSAGE_RPT_RECEIVE_USSD, 1)->answer).isEmpty());
+
+    // A ring is logged and dropped on its tick.
+    stick->modem()->unsolicited("RING");
+    spinFor(2500);
+    EXPECT_EQ(names().count(MESSAGE_RPT_RECEIVE_USSD), 2);
+}
+
+TEST_F(WorkerEndToEnd, UnplugDuringASlowOperatorSearch)
+{
+    plug(stick::UsbStick::Mode::Modem);
+    ASSERT_EQ(init(), 0);
+    firmware([](stick::Firmware& fw) { fw.setFault("+COPS=?", {stick::Fault::NoAnswer, 0, "", -1}); });
+    ModuleOne page;
+    WorkNotification sender(&page, g_APPShell->getWorkRequester());
+    ASSERT_EQ(sender.sendASyncWorkMessage(MESSAGE_NETWORK_GET_LIST), 0);
+    spinFor(4000); // the search waits 3 s, then the modem takes its time
+    ASSERT_TRUE(names().indexOf(MESSAGE_NETWORK_GET_LIST) < 0);
+    stick->unplug();
+    ASSERT_TRUE(waitFor(MESSAGE_USB_UNPLUGGED, 1, 5000));
+    QStringList order = names();
+    int list = order.indexOf(MESSAGE_NETWORK_GET_LIST);
+    int status = order.indexOf(MESSAGE_CONNECT_STATUS);
+    int gone = order.indexOf(MESSAGE_USB_UNPLUGGED);
+    ASSERT_GE(list, 0);
+    EXPECT_LT(list, status);
+    EXPECT_LT(status, gone);
+    EXPECT_EQ(find(MESSAGE_NETWORK_GET_LIST)->code(), 30);
+    EXPECT_EQ(WorkNotification::GetValueObject(find(MESSAGE_CONNECT_STATUS)->answer).toInt(), 0);
+    EXPECT_FALSE(g_APPShell->getIfDeviceFoundOK());
+
+    // Unplugged: messages are dropped until the next initialisation.
+    seen.clear();
+    sender.sendASyncWorkMessage(MESSAGE_SMS_GET_LIST);
+    spinFor(500);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(WorkerEndToEnd, SleepWithTheLinkUpThenWake)
+{
+    plug(stick::UsbStick::Mode::Modem);
+    ASSERT_EQ(init(), 0);
+    firmware([](stick::Firmware& fw) { fw.feature<stick::SystemFeature>().linkUpDelayMs = 0; });
+    std::string answer;
+    std::list<std::string> finals;
+    ASSERT_EQ(g_ExecAT("AT+ECM=1,1,\"web\",4,0\r", nullptr, 2000, finals, answer), 0);
+    g_connectState = 2;
+    std::size_t before = stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.received().size(); });
+
+    platform::SleepWake::raiseWillSleep();
+    // The ECM link went down on the stick before the reset and the sleep notice.
+    auto received = stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.received(); });
+    bool down = false;
+    for (std::size_t i = before; i < received.size(); ++i)
+        down = down || received[i].rfind("AT+ECM=0", 0) == 0;
+    EXPECT_TRUE(down);
+    EXPECT_FALSE(stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.feature<stick::SystemFeature>().linkUp(); }));
+    EXPECT_FALSE(ComOperation::GetInstance()->isOpen());
+    ASSERT_TRUE(waitFor(MESSAGE_WILL_SLEEP));
+    QStringList order = names();
+    EXPECT_LT(order.indexOf(MESSAGE_CONNECT_STATUS), order.indexOf(MESSAGE_WILL_SLEEP));
+
+    platform::SleepWake::raiseDidWake();
+    ASSERT_TRUE(waitFor(MESSAGE_WILL_AWAKE));
+    // The worker serves again after the next initialisation.
+    EXPECT_EQ(init(), 0);
+}
+
+TEST_F(WorkerEndToEnd, QuitWithAutoConnectOnLeavesTheLinkUp)
+{
+    plug(stick::UsbStick::Mode::Modem);
+    ASSERT_EQ(init(), 0);
+    g_APPShell->setAutoConnect(true);
+    g_connectState = 2;
+    std::size_t before = stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.received().size(); });
+    platform::NotificationCenter::defaultCenter().post(platform::Application::kWillTerminate);
+    auto received = stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.received(); });
+    for (std::size_t i = before; i < received.size(); ++i)
+        EXPECT_NE(received[i].rfind("AT+ECM=0", 0), 0u) << received[i];
+    EXPECT_FALSE(ComOperation::GetInstance()->isOpen());
+}
+
+TEST_F(WorkerEndToEnd, EveryObserverGetsTheOneAnswerNamingItsSender)
+{
+    plug(stick::UsbStick::Mode::Modem);
+    ASSERT_EQ(init(), 0);
+    ModuleOne one;
+    ModuleTwo two;
+    WorkNotification oneSender(&one, g_APPShell->getWorkRequester());
+    WorkNotification twoSender(&two, g_APPShell->getWorkRequester());
+    QStringList got;
+    oneSender.regeditNotifySelector(MESSAGE_SYSTEM_GET_EQUIPMENT_INFO,
+                                    [&](const platform::Notification& n) { got << "one:" + WorkNotification::GetRequester(n.userInfo); });
+    twoSender.regeditNotifySelector(MESSAGE_SYSTEM_GET_EQUIPMENT_INFO,
+                                    [&](const platform::Notification& n) { got << "two:" + WorkNotification::GetRequester(n.userInfo); });
+    ASSERT_EQ(oneSender.sendASyncWorkMessage(MESSAGE_SYSTEM_GET_EQUIPMENT_INFO), 0);
+    ASSERT_TRUE(spinUntil([&] { return got.size() == 2; }));
+    spinFor(300);
+    EXPECT_EQ(got, QStringList({"one:ModuleOne", "two:ModuleOne"}));
+    EXPECT_EQ(find(MESSAGE_SYSTEM_GET_EQUIPMENT_INFO)->code(), 0);
+    oneSender.unregeditNotifySelector(MESSAGE_SYSTEM_GET_EQUIPMENT_INFO);
+    twoSender.unregeditNotifySelector(MESSAGE_SYSTEM_GET_EQUIPMENT_INFO);
+}
+
+TEST_F(WorkerEndToEnd, AnswerWithCode25IsNotPostedButCountedDown)
+{
+    QVariantMap suppressed;
+    WorkNotification::SetErrorCode(suppressed, WORKER_ERR_SUPPRESSED);
+    int before = WorkNotification::getQueueItemCount();
+    agent->asyncResponse(MESSAGE_SMS_GET_LIST, "ModuleOne", suppressed);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(WorkNotification::getQueueItemCount(), before - 1);
+    QVariantMap plain;
+    agent->asyncResponse(MESSAGE_SMS_GET_LIST, "ModuleOne", plain);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].code(), 0);
+}
+
+#include "WorkerEndToEndTest.moc"

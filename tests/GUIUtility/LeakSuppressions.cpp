@@ -1,0 +1,5 @@
+// fontconfig keeps a few caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
