@@ -1,8 +1,7 @@
 #include "EcmClient.h"
 
+#include <algorithm>
 #include <cstring>
-#include <map>
-#include <memory>
 #include <mutex>
 
 #include "EcmDriver.h"
@@ -11,94 +10,104 @@ namespace platform {
 
 namespace {
 
-struct Handles {
+struct Registry {
     std::mutex lock;
-    uint32_t next = 1;
-    std::map<EcmClient::Service, std::weak_ptr<stick::EcmDriver>> services;
-    std::map<EcmClient::Connection, std::weak_ptr<stick::EcmDriver>> connections;
+    std::vector<std::shared_ptr<stick::EcmDriver>> drivers;
+    int matchingResult = EcmClient::kSuccess;
 };
 
-Handles& handles()
+Registry& registry()
 {
-    static Handles value;
-    return value;
+    static Registry r;
+    return r;
 }
 
 } // namespace
 
-int EcmClient::getMatchingServices(const char* className, std::vector<Service>& services)
+int EcmClient::GetMatchingServices(const char* className, std::vector<EcmService>& services)
 {
     services.clear();
-    if (className == nullptr || std::strcmp(className, stick::EcmDriver::kClassName) != 0)
-        return kSuccess;
-    Handles& h = handles();
-    std::lock_guard<std::mutex> lock(h.lock);
-    for (const auto& driver : stick::EcmDriver::attached()) {
-        const Service service = h.next++;
-        h.services[service] = driver;
-        services.push_back(service);
-    }
-    return kSuccess;
-}
-
-int EcmClient::open(Service service, uint32_t type, Connection& connection)
-{
-    Handles& h = handles();
-    std::lock_guard<std::mutex> lock(h.lock);
-    auto it = h.services.find(service);
-    if (it == h.services.end() || it->second.expired())
-        return kNoDevice;
-    if (type != 0)
+    if (className == nullptr)
         return kBadArgument;
-    connection = h.next++;
-    h.connections[connection] = it->second;
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.lock);
+    if (r.matchingResult != kSuccess)
+        return r.matchingResult;
+    if (std::strcmp(className, kServiceClass) != 0)
+        return kSuccess;
+    for (const auto& driver : r.drivers)
+        services.push_back(EcmService{driver});
     return kSuccess;
 }
 
-int EcmClient::callStructMethod(Connection connection, uint32_t selector, const void* input, std::size_t inputSize,
-                                void* output, std::size_t& outputSize)
+EcmClient::~EcmClient()
 {
-    std::shared_ptr<stick::EcmDriver> driver;
-    {
-        Handles& h = handles();
-        std::lock_guard<std::mutex> lock(h.lock);
-        auto it = h.connections.find(connection);
-        if (it == h.connections.end()) {
-            outputSize = 0;
-            return kNotOpen;
-        }
-        driver = it->second.lock();
-    }
-    // A driver that has been detached no longer answers, even when its
-    // object still exists.
-    bool present = false;
-    if (driver) {
-        for (const auto& attached : stick::EcmDriver::attached())
-            present = present || attached == driver;
-    }
-    if (!present) {
-        outputSize = 0;
-        return kNoDevice;
-    }
-    switch (driver->callMethod(selector, input, inputSize, output, outputSize)) {
-    case stick::EcmDriver::kSuccess: return kSuccess;
-    case stick::EcmDriver::kUnsupported: return kUnsupported;
-    default: return kBadArgument;
+    close();
+}
+
+int EcmClient::open(const EcmService& service, uint32_t type)
+{
+    close();
+    if (!service.driver)
+        return kBadArgument;
+    int result = service.driver->openUserClient(type);
+    if (result == kSuccess)
+        m_driver = service.driver;
+    return result;
+}
+
+int EcmClient::callMethod(uint32_t selector, const void* input, std::size_t inputSize, void* output,
+                          std::size_t& outputSize)
+{
+    if (!m_driver)
+        return kNotOpen;
+    return m_driver->callMethod(selector, input, inputSize, output, outputSize);
+}
+
+void EcmClient::close()
+{
+    if (m_driver) {
+        m_driver->closeUserClient();
+        m_driver.reset();
     }
 }
 
-int EcmClient::close(Connection connection)
+void SimulatedEcm::attach(std::shared_ptr<stick::EcmDriver> driver)
 {
-    Handles& h = handles();
-    std::lock_guard<std::mutex> lock(h.lock);
-    return h.connections.erase(connection) == 1 ? kSuccess : kNotOpen;
+    if (!driver)
+        return;
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.lock);
+    if (std::find(r.drivers.begin(), r.drivers.end(), driver) == r.drivers.end())
+        r.drivers.push_back(std::move(driver));
 }
 
-void EcmClient::release(Service service)
+void SimulatedEcm::detach(const std::shared_ptr<stick::EcmDriver>& driver)
 {
-    Handles& h = handles();
-    std::lock_guard<std::mutex> lock(h.lock);
-    h.services.erase(service);
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.lock);
+    r.drivers.erase(std::remove(r.drivers.begin(), r.drivers.end(), driver), r.drivers.end());
+}
+
+void SimulatedEcm::reset()
+{
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.lock);
+    r.drivers.clear();
+    r.matchingResult = EcmClient::kSuccess;
+}
+
+void SimulatedEcm::failMatching(int result)
+{
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.lock);
+    r.matchingResult = result;
 }
 
 } // namespace platform
+
+// The driver's answers pass through unchanged.
+static_assert(int(platform::EcmClient::kBadArgument) == int(stick::EcmDriver::kBadArgument));
+static_assert(int(platform::EcmClient::kUnsupported) == int(stick::EcmDriver::kUnsupported));
+static_assert(int(platform::EcmClient::kNotOpen) == int(stick::EcmDriver::kNotOpen));
+static_assert(int(platform::EcmClient::kNoDevice) == int(stick::EcmDriver::kNoDevice));

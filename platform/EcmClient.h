@@ -1,37 +1,68 @@
 #pragma once
 
+// The host side of the stick's CDC-ECM driver: find the driver's services
+// by class name, open a user-client connection of a type, call a struct
+// method with an input and a fixed-size output, close, release.
+//
+// Linux has no such user client, so the only backend is the simulated one:
+// drivers that the simulated stick (or a test) attaches.
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace stick {
+class EcmDriver;
+}
 
 namespace platform {
 
-// The user client of the stick's CDC-ECM network driver: find the driver's
-// services by class name, open a connection of a type, call a structure
-// method (link status 0, packet counters 2, packet size 3) and close again.
-// Backed by the simulated stick's driver model.
+// One service of the driver's class, held until released.
+struct EcmService {
+    std::shared_ptr<stick::EcmDriver> driver;
+};
+
 class EcmClient {
 public:
-    using Service = uint32_t;
-    using Connection = uint32_t;
-
-    enum : int {
+    static constexpr const char* kServiceClass = "ZKWUSBCDCECMData";
+    static constexpr std::size_t kInputSize = 24;
+    enum Method : uint32_t { kLinkStatus = 0, kPacketCounters = 2, kPacketSize = 3 };
+    enum Result : int {
         kSuccess = 0,
-        kBadArgument = 2,  // wrong input or output size, or an unknown connection type
-        kUnsupported = 3,  // no such method
-        kNotOpen = 4,      // unknown or closed connection
-        kNoDevice = 5,     // the service has gone away
+        kBadArgument = 1,
+        kUnsupported = 2,
+        kNotOpen = 3,
+        kNoDevice = 4,
     };
 
-    // The services of the class, in the order the drivers appeared; an empty
-    // list when there is none.
-    static int getMatchingServices(const char* className, std::vector<Service>& services);
-    static int open(Service service, uint32_t type, Connection& connection);
-    // outputSize: in, the room of output; out, the bytes written.
-    static int callStructMethod(Connection connection, uint32_t selector, const void* input, std::size_t inputSize,
-                                void* output, std::size_t& outputSize);
-    static int close(Connection connection);
-    static void release(Service service);
+    // The services of the class, in the order they appeared; kSuccess with
+    // an empty list when there are none.
+    static int GetMatchingServices(const char* className, std::vector<EcmService>& services);
+
+    EcmClient() = default;
+    ~EcmClient();
+    EcmClient(const EcmClient&) = delete;
+    EcmClient& operator=(const EcmClient&) = delete;
+
+    int open(const EcmService& service, uint32_t type);
+    // outputSize: the room of output in, the bytes written out.
+    int callMethod(uint32_t selector, const void* input, std::size_t inputSize, void* output,
+                   std::size_t& outputSize);
+    void close();
+
+private:
+    std::shared_ptr<stick::EcmDriver> m_driver;
+};
+
+// The simulated backend's registry of attached drivers.
+class SimulatedEcm {
+public:
+    static void attach(std::shared_ptr<stick::EcmDriver> driver);
+    static void detach(const std::shared_ptr<stick::EcmDriver>& driver);
+    static void reset();
+    // Matching fails with this result (kSuccess: it works again).
+    static void failMatching(int result);
 };
 
 } // namespace platform

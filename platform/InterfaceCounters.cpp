@@ -1,109 +1,137 @@
 #include "InterfaceCounters.h"
 
+#include <cerrno>
+#include <fstream>
+#include <map>
+
 #include <ifaddrs.h>
 #include <linux/if_link.h>
-#include <net/if.h>
 #include <netpacket/packet.h>
 #include <sys/socket.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <mutex>
 
 namespace platform {
 
 namespace {
 
-struct Fake {
-    bool active = false;
-    bool fail = false;
-    InterfaceByteCounts sums;
-    std::string error;
-};
+std::mutex g_backendLock;
+std::shared_ptr<InterfaceCounters> g_backend;
 
-std::mutex& fakeLock()
+bool readCounter(const std::string& name, const char* which, uint64_t& value)
 {
-    static std::mutex lock;
-    return lock;
-}
-
-Fake& fake()
-{
-    static Fake value;
-    return value;
-}
-
-// The kernel's 64-bit counter of an interface; the link statistics that come
-// with the interface list are only 32 bits wide and wrap every 4 GiB.
-std::optional<uint64_t> sysfsCounter(const char* name, const char* counter)
-{
-    std::ifstream file(std::string("/sys/class/net/") + name + "/statistics/" + counter);
-    uint64_t value = 0;
-    if (!(file >> value))
-        return std::nullopt;
-    return value;
+    std::ifstream in("/sys/class/net/" + name + "/statistics/" + which);
+    unsigned long long v = 0;
+    if (!(in >> v))
+        return false;
+    value = v;
+    return true;
 }
 
 } // namespace
 
-bool InterfaceCounters::read(InterfaceByteCounts& sums, std::string& error)
+bool InterfaceCounters::totals(uint64_t& inBytes, uint64_t& outBytes, int& error)
 {
-    {
-        std::lock_guard<std::mutex> lock(fakeLock());
-        if (fake().active) {
-            if (fake().fail) {
-                error = fake().error;
-                return false;
-            }
-            sums = fake().sums;
-            return true;
-        }
-    }
-
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) {
-        error = std::strerror(errno);
+    inBytes = 0;
+    outBytes = 0;
+    std::vector<InterfaceBytes> interfaces;
+    if (!read(interfaces, error))
         return false;
+    for (const InterfaceBytes& i : interfaces) {
+        inBytes += i.inBytes;
+        outBytes += i.outBytes;
     }
-    InterfaceByteCounts total;
-    // One AF_PACKET entry per interface carries its link statistics.
-    for (ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_PACKET || entry->ifa_name == nullptr)
-            continue;
-        auto in = sysfsCounter(entry->ifa_name, "rx_bytes");
-        auto out = sysfsCounter(entry->ifa_name, "tx_bytes");
-        if ((!in || !out) && entry->ifa_data != nullptr) {
-            const auto* stats = static_cast<const rtnl_link_stats*>(entry->ifa_data);
-            if (!in)
-                in = stats->rx_bytes;
-            if (!out)
-                out = stats->tx_bytes;
-        }
-        total.inputBytes += in.value_or(0);
-        total.outputBytes += out.value_or(0);
-    }
-    freeifaddrs(list);
-    sums = total;
     return true;
 }
 
-void InterfaceCounters::setFake(const InterfaceByteCounts& sums)
+std::shared_ptr<InterfaceCounters> InterfaceCounters::current()
 {
-    std::lock_guard<std::mutex> lock(fakeLock());
-    fake() = Fake{true, false, sums, {}};
+    std::lock_guard<std::mutex> lock(g_backendLock);
+    if (!g_backend)
+        g_backend = std::make_shared<LinuxInterfaceCounters>();
+    return g_backend;
 }
 
-void InterfaceCounters::setFakeFailure(const std::string& error)
+void InterfaceCounters::install(std::shared_ptr<InterfaceCounters> backend)
 {
-    std::lock_guard<std::mutex> lock(fakeLock());
-    fake() = Fake{true, true, {}, error};
+    std::lock_guard<std::mutex> lock(g_backendLock);
+    g_backend = std::move(backend);
 }
 
-void InterfaceCounters::clearFake()
+bool LinuxInterfaceCounters::read(std::vector<InterfaceBytes>& interfaces, int& error)
 {
-    std::lock_guard<std::mutex> lock(fakeLock());
-    fake() = Fake{};
+    interfaces.clear();
+    struct ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) {
+        error = errno;
+        return false;
+    }
+    // One link-level entry per interface carries its statistics.
+    for (struct ifaddrs* a = list; a != nullptr; a = a->ifa_next) {
+        if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_PACKET || a->ifa_name == nullptr)
+            continue;
+        InterfaceBytes entry;
+        entry.name = a->ifa_name;
+        // The link statistics of getifaddrs are 32 bits wide and wrap every
+        // 4 GiB; the interface's own statistics are not.
+        uint64_t in = 0, out = 0;
+        if (readCounter(entry.name, "rx_bytes", in) && readCounter(entry.name, "tx_bytes", out)) {
+            entry.inBytes = in;
+            entry.outBytes = out;
+        } else if (a->ifa_data != nullptr) {
+            const auto* stats = static_cast<const struct rtnl_link_stats*>(a->ifa_data);
+            entry.inBytes = stats->rx_bytes;
+            entry.outBytes = stats->tx_bytes;
+        }
+        interfaces.push_back(std::move(entry));
+    }
+    freeifaddrs(list);
+    return true;
+}
+
+bool FakeInterfaceCounters::read(std::vector<InterfaceBytes>& interfaces, int& error)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    ++m_reads;
+    interfaces.clear();
+    if (m_error != 0) {
+        error = m_error;
+        return false;
+    }
+    for (const auto& [name, entry] : m_interfaces)
+        interfaces.push_back(entry);
+    return true;
+}
+
+void FakeInterfaceCounters::set(const std::string& name, uint64_t inBytes, uint64_t outBytes)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_interfaces[name] = InterfaceBytes{name, inBytes, outBytes};
+}
+
+void FakeInterfaceCounters::add(const std::string& name, uint64_t inBytes, uint64_t outBytes)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    InterfaceBytes& entry = m_interfaces[name];
+    entry.name = name;
+    entry.inBytes += inBytes;
+    entry.outBytes += outBytes;
+}
+
+void FakeInterfaceCounters::remove(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_interfaces.erase(name);
+}
+
+void FakeInterfaceCounters::failWith(int error)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_error = error;
+}
+
+int FakeInterfaceCounters::reads() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_reads;
 }
 
 } // namespace platform

@@ -1,29 +1,63 @@
 #pragma once
 
+// Byte counters of the computer's network interfaces. The system backend
+// reads the host's interfaces; a test installs the settable fake.
+
 #include <cstdint>
-#include <optional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// Byte counters of the computer's network interfaces, summed over every
-// interface (the loopback included).
-struct InterfaceByteCounts {
-    uint64_t inputBytes = 0;
-    uint64_t outputBytes = 0;
+struct InterfaceBytes {
+    std::string name;
+    uint64_t inBytes = 0;
+    uint64_t outBytes = 0;
 };
 
 class InterfaceCounters {
 public:
-    // The sums of all interfaces; false with the system's error text when the
-    // interface list cannot be read.
-    static bool read(InterfaceByteCounts& sums, std::string& error);
+    virtual ~InterfaceCounters() = default;
+    // Every interface, the loopback included. False with an errno value
+    // when the list cannot be read.
+    virtual bool read(std::vector<InterfaceBytes>& interfaces, int& error) = 0;
+    // The sums of every interface's input and output bytes.
+    bool totals(uint64_t& inBytes, uint64_t& outBytes, int& error);
 
-    // For tests: read() answers these sums instead of the system's, or fails
-    // with the error text when one is set.
-    static void setFake(const InterfaceByteCounts& sums);
-    static void setFakeFailure(const std::string& error);
-    static void clearFake();
+    // The backend in use: the host's counters unless one was installed.
+    static std::shared_ptr<InterfaceCounters> current();
+    // Null puts the host's counters back.
+    static void install(std::shared_ptr<InterfaceCounters> backend);
+};
+
+// The host's interfaces through getifaddrs, each counter read as 64 bits
+// from the interface's statistics where the host keeps them.
+class LinuxInterfaceCounters : public InterfaceCounters {
+public:
+    bool read(std::vector<InterfaceBytes>& interfaces, int& error) override;
+};
+
+class FakeInterfaceCounters : public InterfaceCounters {
+public:
+    bool read(std::vector<InterfaceBytes>& interfaces, int& error) override;
+
+    void set(const std::string& name, uint64_t inBytes, uint64_t outBytes);
+    // Adds to an interface's counters (made when missing).
+    void add(const std::string& name, uint64_t inBytes, uint64_t outBytes);
+    // The interface went away.
+    void remove(const std::string& name);
+    // Reads fail with this errno value; 0 lets them work again.
+    void failWith(int error);
+    int reads() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::map<std::string, InterfaceBytes> m_interfaces;
+    int m_error = 0;
+    int m_reads = 0;
 };
 
 } // namespace platform

@@ -237,10 +237,15 @@ bool Firmware::parseAndRun(const std::string& body, std::vector<std::string>& li
             continue;
         }
         if (c == '+' || c == '$' || c == '^' || c == '%') {
-            // Extended command: name, then "=?", "?", "=args" or nothing, up to ';'.
-            std::size_t end = body.find(';', i);
-            if (end == std::string::npos)
-                end = body.size();
+            // Extended command: name, then "=?", "?", "=args" or nothing, up to
+            // a ';' outside double quotes.
+            std::size_t end = i;
+            bool quoted = false;
+            while (end < body.size() && (quoted || body[end] != ';')) {
+                if (body[end] == '"')
+                    quoted = !quoted;
+                ++end;
+            }
             std::string text = body.substr(i, end - i);
             i = end;
             std::size_t n = 1;

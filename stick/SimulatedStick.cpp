@@ -1,7 +1,5 @@
 #include "SimulatedStick.h"
 
-#include "SystemFeature.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,18 +18,9 @@ SimulatedStick::SimulatedStick(std::string deviceFolder, std::string suffix)
         enqueue(bytes, delayMs, abortable);
     });
     m_firmware.setDropper([this] { return dropAbortable(); });
-    m_ecm = std::make_shared<EcmDriver>([this] {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        auto* system = m_firmware.find<SystemFeature>();
-        return system != nullptr && system->linkUp();
-    });
 }
 
-SimulatedStick::~SimulatedStick()
-{
-    unplug();
-    m_ecm->releaseLinkProbe();
-}
+SimulatedStick::~SimulatedStick() { unplug(); }
 
 bool SimulatedStick::plugIn()
 {
@@ -84,7 +73,6 @@ bool SimulatedStick::plugIn()
     m_master = master;
     m_stop = false;
     m_thread = std::thread([this] { run(); });
-    EcmDriver::attach(m_ecm);
     return true;
 }
 
@@ -92,7 +80,6 @@ void SimulatedStick::unplug()
 {
     if (m_master < 0)
         return;
-    EcmDriver::detach(m_ecm);
     m_stop = true;
     wake();
     if (m_thread.joinable())

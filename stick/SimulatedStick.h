@@ -13,7 +13,6 @@
 #include <string>
 #include <thread>
 
-#include "EcmDriver.h"
 #include "Firmware.h"
 
 namespace stick {
@@ -50,9 +49,6 @@ public:
     // While stalled, the firmware reads nothing and answers nothing.
     void setStalled(bool stalled);
 
-    // The stick's ECM network driver, present on the host while plugged in.
-    EcmDriver& ecmDriver() { return *m_ecm; }
-
 private:
     struct Chunk {
         std::chrono::steady_clock::time_point due;
@@ -80,7 +76,6 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_stalled{false};
     std::thread m_thread;
-    std::shared_ptr<EcmDriver> m_ecm;
 };
 
 } // namespace stick

@@ -248,6 +248,21 @@ int CAtUtilityBase::ReadImsi(char* imsi) const
     return 1;
 }
 
+int CAtUtilityBase::SelectCharSet(int code, int codePage, int part) const
+{
+    std::string name;
+    if (!AtTeCharSetName(code, codePage, part, name))
+        return 1;
+    std::string command;
+    if (!FormatCommand(command, "AT+CSCS=\"%s\"\r", name.c_str()))
+        return 1;
+    std::string answer;
+    int rc = WriteComm(answer, command.c_str(), nullptr, 1000, {"OK", "ERROR", "+CME ERROR"});
+    if (rc != 0)
+        return rc;
+    return AtContains(answer, "OK") ? 0 : 1;
+}
+
 int CAtUtilityBase::ExecOkCheck(const char* command, int timeoutMs, std::string* answerOut) const
 {
     std::string answer;

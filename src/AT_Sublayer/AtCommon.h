@@ -134,6 +134,9 @@ protected:
     int ExecOkCheck(const char* command, int timeoutMs, std::string* answerOut = nullptr) const;
     // "AT+CIMI": the first line of 5 to 15 digits into imsi (16 bytes).
     int ReadImsi(char* imsi) const;
+    // "AT+CSCS=" with the set's name (AtTeCharSetName): 1 for an unknown
+    // code or an answer without "OK", else the exchange's own result.
+    int SelectCharSet(int code, int codePage = 0, int part = 0) const;
 
     ExecATCallback m_pExecAT = nullptr;
 };

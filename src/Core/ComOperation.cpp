@@ -36,28 +36,35 @@ bool endsWith(const std::string& s, const char* tail)
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// A final result counts only as a whole line: "OK", "ERROR", or a line that
-// begins "+CME ERROR:" / "+CMS ERROR:". Data lines that merely contain the
-// words (an SMS text, an operator name) do not end the exchange.
-bool hasFinalResult(const std::string& text)
+// True when some line of text (between CR/LF characters) satisfies pred.
+template <class Pred> bool anyLine(const std::string& text, Pred pred)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find_first_of("\r\n", pos);
         if (end == std::string::npos)
             end = text.size();
-        std::string_view line(text.data() + pos, end - pos);
-        if (!line.empty()) {
-            for (const char* row : _gszResponseMatchTable) {
-                std::string_view r(row);
-                bool prefixRow = r.back() == ':';
-                if (prefixRow ? line.substr(0, r.size()) == r : line == r)
-                    return true;
-            }
-        }
+        if (end > pos && pred(std::string_view(text.data() + pos, end - pos)))
+            return true;
         pos = end + 1;
     }
     return false;
+}
+
+// A final result counts only as a whole line: "OK", "ERROR", or a line that
+// begins "+CME ERROR:" / "+CMS ERROR:". Data lines that merely contain the
+// words (an SMS text, an operator name) do not end the exchange.
+bool hasFinalResult(const std::string& text)
+{
+    return anyLine(text, [](std::string_view line) {
+        for (const char* row : _gszResponseMatchTable) {
+            std::string_view r(row);
+            bool prefixRow = r.back() == ':';
+            if (prefixRow ? line.substr(0, r.size()) == r : line == r)
+                return true;
+        }
+        return false;
+    });
 }
 
 bool startsWithNoCase(const std::string& s, const char* prefix);
@@ -73,20 +80,9 @@ bool isCallCommand(const char* command)
 
 bool hasCallResult(const std::string& text)
 {
-    static const char* const results[] = {"NO CARRIER", "BUSY", "NO ANSWER", "NO DIALTONE"};
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string_view line(text.data() + pos, end - pos);
-        for (const char* r : results) {
-            if (line == r)
-                return true;
-        }
-        pos = end + 1;
-    }
-    return false;
+    return anyLine(text, [](std::string_view line) {
+        return line == "NO CARRIER" || line == "BUSY" || line == "NO ANSWER" || line == "NO DIALTONE";
+    });
 }
 
 // The modem's prompt for an SMS body: ">" or "> " right after a CR LF, at the end.

@@ -1,53 +1,36 @@
 #include "NetworkOperator.h"
 
 #include <cstdio>
+#include <cstring>
 #include <limits>
-#include <string>
 
-#include "BLConnectDialinfo.h"
 #include "CNSLog.h"
 #include "ComOperation.h"
-#include "EcmUserClient.h"
+#include "EcmDriverClient.h"
 #include "InterfaceCounters.h"
-#include "ModemOperator.h"
-#include "WorkerMessages.h"
 
 std::atomic<int> g_connectState{0};
 std::atomic<bool> g_bFlagFirstStatistic{false};
 
 namespace {
 
-constexpr int kConnected = 2;
-
+// Bytes per second over the interval; a counter that went back gives 0.
 uint32_t rate(uint64_t now, uint64_t previous, uint32_t interval)
 {
-    const int64_t diff = static_cast<int64_t>(now) - static_cast<int64_t>(previous);
-    if (diff <= 0 || interval == 0)
+    if (now <= previous)
         return 0;
-    const int64_t perSecond = diff / interval;
-    return perSecond > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
-                                                            : static_cast<uint32_t>(perSecond);
+    uint64_t bps = (now - previous) / interval;
+    return bps > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
+                                                      : static_cast<uint32_t>(bps);
 }
 
 } // namespace
 
-NetworkOperator::NetworkOperator(const QString& /*modemDevName*/) : m_ticks(&ComOperation::TickCount) {}
-
-NetworkOperator::~NetworkOperator() = default;
-
-uint32_t NetworkOperator::nowSeconds() const
-{
-    return m_ticks() / 60;
-}
-
-bool NetworkOperator::isConnected() const
-{
-    return g_connectState.load() == kConnected;
-}
+NetworkOperator::NetworkOperator(const QString& modemDevName) : m_ticks(&ComOperation::TickCount) {}
 
 int NetworkOperator::connectStatus()
 {
-    if (isConnected()) {
+    if (g_connectState == 2) {
         if (!_blBeginCount)
             startCountingNetworkData();
         return 2;
@@ -58,7 +41,7 @@ int NetworkOperator::connectStatus()
 
 int NetworkOperator::pppStatus()
 {
-    if (isConnected()) {
+    if (g_connectState == 2) {
         if (!_blBeginCount)
             startCountingNetworkData();
         return 8;
@@ -66,17 +49,13 @@ int NetworkOperator::pppStatus()
     return -1;
 }
 
-void NetworkOperator::startCountingNetworkData()
+bool NetworkOperator::isConnected() const
 {
-    endCountingNetworkData();
-    _blBeginCount = true;
-    _nStartCountSecondes = nowSeconds();
-    _nLastCountSecondes = _nStartCountSecondes;
+    return g_connectState == 2;
 }
 
-void NetworkOperator::endCountingNetworkData()
+void NetworkOperator::clearCounters()
 {
-    _blBeginCount = false;
     _nStartCountSecondes = 0;
     _nLastCountSecondes = 0;
     _nLastSentBytes = 0;
@@ -85,80 +64,100 @@ void NetworkOperator::endCountingNetworkData()
     _nMaxReceivedBPS = 0;
 }
 
-int NetworkOperator::getConnectStaticstics(ConnectStatisticsRecord& record)
+void NetworkOperator::startCountingNetworkData()
 {
-    record = ConnectStatisticsRecord{};
+    clearCounters();
+    _blBeginCount = true;
+    _nStartCountSecondes = nowSeconds();
+    _nLastCountSecondes = _nStartCountSecondes;
+}
+
+void NetworkOperator::endCountingNetworkData()
+{
+    _blBeginCount = false;
+    clearCounters();
+}
+
+uint64_t NetworkOperator::sessionBytes(uint64_t sum, uint64_t& first, Direction& direction)
+{
+    // An interface that went away takes its counters with it. Keep what the
+    // session has counted so far and go on from the new sum, so the total
+    // never goes back and the difference never wraps.
+    if (sum < direction.lastSum) {
+        direction.carried += direction.lastSum - first;
+        first = sum;
+    }
+    direction.lastSum = sum;
+    return direction.carried + (sum - first);
+}
+
+int NetworkOperator::getConnectStaticstics(NetworkStatistics& statistics)
+{
+    statistics = NetworkStatistics{};
     const uint32_t now = nowSeconds();
     if (_nStartCountSecondes == 0)
         _nStartCountSecondes = now;
-    const uint32_t duration = now >= _nStartCountSecondes ? now - _nStartCountSecondes : 0;
+    const uint32_t duration = now - _nStartCountSecondes;
 
     uint64_t sent = 0;
     uint64_t received = 0;
-    if (isConnected()) {
-        getConnectStatistics(); // asked for the driver's sake; its answer is not used
+    if (g_connectState == 2) {
+        getConnectStatistics();
 
-        platform::InterfaceByteCounts sums;
-        std::string error;
-        if (!platform::InterfaceCounters::read(sums, error)) {
-            std::fprintf(stderr, "sysctl: %s\n", error.c_str());
+        uint64_t inSum = 0;
+        uint64_t outSum = 0;
+        int error = 0;
+        if (!platform::InterfaceCounters::current()->totals(inSum, outSum, error)) {
+            std::fprintf(stderr, "sysctl: %s\n", std::strerror(error));
             return 0;
         }
-        if (!g_bFlagFirstStatistic.load()) {
-            g_bFlagFirstStatistic = true;
-            _totalinbytesFirst = sums.inputBytes;
-            _totaloutbytesFirst = sums.outputBytes;
-            m_receivedCarried = m_sentCarried = 0;
-            m_lastReceivedTotal = m_lastSentTotal = 0;
+        // The baseline belongs to the connection; an object made while the
+        // connection was already counted takes its own, not zero.
+        if (!g_bFlagFirstStatistic.exchange(true) || !m_haveBaseline) {
+            _totalinbytesFirst = inSum;
+            _totaloutbytesFirst = outSum;
+            m_in = Direction{0, inSum};
+            m_out = Direction{0, outSum};
+            m_haveBaseline = true;
         }
-        // A sum below its baseline means an interface went away with its
-        // counts: start again from here and keep what the session had.
-        if (sums.inputBytes < _totalinbytesFirst) {
-            m_receivedCarried = m_lastReceivedTotal;
-            _totalinbytesFirst = sums.inputBytes;
-        }
-        if (sums.outputBytes < _totaloutbytesFirst) {
-            m_sentCarried = m_lastSentTotal;
-            _totaloutbytesFirst = sums.outputBytes;
-        }
-        received = m_receivedCarried + (sums.inputBytes - _totalinbytesFirst);
-        sent = m_sentCarried + (sums.outputBytes - _totaloutbytesFirst);
-        m_lastReceivedTotal = received;
-        m_lastSentTotal = sent;
-        CNSLOG(CNSLOG_NORMAL, "received bytes = %llu, sent bytes = %llu", static_cast<unsigned long long>(received),
+        received = sessionBytes(inSum, _totalinbytesFirst, m_in);
+        sent = sessionBytes(outSum, _totaloutbytesFirst, m_out);
+        CNSLOG(CNSLOG_NORMAL, "received bytes: %llu, sent bytes: %llu", static_cast<unsigned long long>(received),
                static_cast<unsigned long long>(sent));
     }
 
-    const uint32_t interval = now >= _nLastCountSecondes ? now - _nLastCountSecondes : 0;
+    const uint32_t interval = now - _nLastCountSecondes;
     std::fprintf(stderr, "the value of nIntervalSeconds = %d\n\n", static_cast<int>(interval));
     if (interval == 0)
         return 0;
 
-    uint32_t sentRate = 0;
-    uint32_t receivedRate = 0;
+    uint32_t sentBPS = 0;
     if (_nLastSentBytes != 0) {
-        sentRate = rate(sent, _nLastSentBytes, interval);
-        if (sentRate > _nMaxSentBPS)
-            _nMaxSentBPS = sentRate;
+        sentBPS = rate(sent, _nLastSentBytes, interval);
+        if (sentBPS > _nMaxSentBPS)
+            _nMaxSentBPS = sentBPS;
     }
+    uint32_t receivedBPS = 0;
     if (_nLastReceivedBytes != 0) {
-        receivedRate = rate(received, _nLastReceivedBytes, interval);
-        if (receivedRate > _nMaxReceivedBPS)
-            _nMaxReceivedBPS = receivedRate;
+        receivedBPS = rate(received, _nLastReceivedBytes, interval);
+        if (receivedBPS > _nMaxReceivedBPS)
+            _nMaxReceivedBPS = receivedBPS;
     }
-    std::printf("sent rate = %u B/s, received rate = %u B/s\n", sentRate, receivedRate);
+    std::printf("sending rate: %u B/s\n", sentBPS);
+    std::printf("receiving rate: %u B/s\n", receivedBPS);
+    std::fflush(stdout);
 
     _nLastCountSecondes = now;
     _nLastSentBytes = sent;
     _nLastReceivedBytes = received;
 
-    record.nDurationSeconds = duration;
-    record.nSentBytes = sent;
-    record.nReceivedBytes = received;
-    record.nSentBPS = sentRate;
-    record.nReceivedBPS = receivedRate;
-    record.nMaxSentBPS = _nMaxSentBPS;
-    record.nMaxReceivedBPS = _nMaxReceivedBPS;
+    statistics.nDurationSeconds = duration;
+    statistics.nSentBytes = sent;
+    statistics.nReceivedBytes = received;
+    statistics.nSentBPS = sentBPS;
+    statistics.nReceivedBPS = receivedBPS;
+    statistics.nMaxSentBPS = _nMaxSentBPS;
+    statistics.nMaxReceivedBPS = _nMaxReceivedBPS;
     return 0;
 }
 
@@ -167,22 +166,13 @@ int NetworkOperator::initModem()
     return _modemOperator ? _modemOperator->initModem() : 0;
 }
 
-int NetworkOperator::dialByDialInfo(const QVariantMap& request)
-{
-    if (!_modemOperator)
-        return 0;
-    const QVariant value = request.value(WORK_KEY_VALUE_OBJECT);
-    if (!value.canConvert<BLConnectDialinfo>())
-        return 0;
-    return _modemOperator->dialByDialInfo(value.value<BLConnectDialinfo>());
-}
-
 QString NetworkOperator::getModemDeviceName() const
 {
     return _modemOperator ? _modemOperator->modemDeviceName() : QString();
 }
 
-int NetworkOperator::disconnectNetwork()
+void NetworkOperator::disconnectNetwork()
 {
-    return _modemOperator ? _modemOperator->disconnectNetwork() : 0;
+    if (_modemOperator)
+        _modemOperator->disconnectNetwork();
 }

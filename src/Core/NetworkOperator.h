@@ -1,24 +1,23 @@
 #pragma once
 
 #include <QString>
-#include <QVariantMap>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class ModemOperator;
+#include "ModemOperator.h"
 
-// The Connect page's connection state (2 = connected), written on the main
-// thread and read by the worker.
+// The Connect page's connection state (2 = connected); written on the main
+// thread, read by the worker.
 extern std::atomic<int> g_connectState;
 // Set when the first traffic sample of a connection has been taken; the
 // Connect page clears it when the link goes down.
 extern std::atomic<bool> g_bFlagFirstStatistic;
 
-// Filled by getConnectStaticstics; rates in bytes per second.
-struct ConnectStatisticsRecord {
+// One statistics reading; rates in bytes per second.
+struct NetworkStatistics {
     uint32_t nDurationSeconds = 0;
     uint64_t nSentBytes = 0;
     uint64_t nReceivedBytes = 0;
@@ -26,50 +25,56 @@ struct ConnectStatisticsRecord {
     uint32_t nReceivedBPS = 0;
     uint32_t nMaxSentBPS = 0;
     uint32_t nMaxReceivedBPS = 0;
+    bool operator==(const NetworkStatistics&) const = default;
 };
 
-// Traffic of the data connection: while connected, the byte counters of all
-// the computer's interfaces less the first sample of the connection, with
-// the duration and the current and peak rates. Forwards the dial-up calls to
-// its dial-up operator, which the worker never gives it. Worker thread only.
+// Traffic of the data connection: while the link is up, the byte counters of
+// all the computer's interfaces less the first sample of the connection, the
+// duration, the rates and the peak rates. It stands in front of a dial-up
+// operator, which the worker never gives it.
 class NetworkOperator {
 public:
-    // Ticks of 1/60 s.
-    using TickSource = std::function<uint32_t()>;
-
-    // The device name is not used.
-    explicit NetworkOperator(const QString& modemDevName = QString());
-    ~NetworkOperator();
+    explicit NetworkOperator(const QString& modemDevName);
     NetworkOperator(const NetworkOperator&) = delete;
     NetworkOperator& operator=(const NetworkOperator&) = delete;
 
-    // 2 when connected (counting starts if it is not running), else 0 (counting stops).
+    // 2 when connected (counting starts if it is not running), else 0 and
+    // counting stops.
     int connectStatus();
     // 8 when connected (counting starts if needed), else -1.
     int pppStatus();
     bool isConnected() const;
+
     void startCountingNetworkData();
     void endCountingNetworkData();
-    // Always 0; a failed counter read or a call within the same second as the
-    // previous one leaves the record cleared.
-    int getConnectStaticstics(ConnectStatisticsRecord& record);
+    // Fills the record; always 0. A failed interface read or a second call
+    // within the same second leaves it cleared.
+    int getConnectStaticstics(NetworkStatistics& statistics);
 
-    // Dial-up road: without a dial-up operator these do nothing and give 0.
+    // The dial-up road: 0 or nothing without a dial-up operator.
     int initModem();
-    // request: a request dictionary whose value object is a BLConnectDialinfo.
-    int dialByDialInfo(const QVariantMap& request);
+    template <class DialInfo> int dialByDialInfo(const DialInfo& info)
+    {
+        return _modemOperator ? _modemOperator->dialByDialInfo(info) : 0;
+    }
     QString getModemDeviceName() const;
-    int disconnectNetwork();
+    void disconnectNetwork();
 
-    bool countingRunning() const { return _blBeginCount; }
-
-    // For tests: the clock the counters are measured with.
+    // Ticks of 1/60 s from a monotonic clock; replaceable for tests.
+    using TickSource = std::function<uint32_t()>;
     void setTickSource(TickSource source) { m_ticks = std::move(source); }
 
 private:
-    uint32_t nowSeconds() const;
+    uint32_t nowSeconds() const { return m_ticks() / 60; }
+    void clearCounters();
+    // Folds a new counter sum into the session total of one direction.
+    struct Direction {
+        uint64_t carried = 0; // counted before the last re-baseline
+        uint64_t lastSum = 0;
+    };
+    static uint64_t sessionBytes(uint64_t sum, uint64_t& first, Direction& direction);
 
-    std::unique_ptr<ModemOperator> _modemOperator;
+    std::shared_ptr<ModemOperator> _modemOperator;
     uint32_t _nStartCountSecondes = 0;
     uint32_t _nLastCountSecondes = 0;
     uint64_t _nLastSentBytes = 0;
@@ -79,12 +84,9 @@ private:
     bool _blBeginCount = false;
     uint64_t _totalinbytesFirst = 0;
     uint64_t _totaloutbytesFirst = 0;
-    // What the session had counted before a counter sum fell below its
-    // baseline (an interface went away), and the last totals computed.
-    uint64_t m_receivedCarried = 0;
-    uint64_t m_sentCarried = 0;
-    uint64_t m_lastReceivedTotal = 0;
-    uint64_t m_lastSentTotal = 0;
 
+    bool m_haveBaseline = false;
+    Direction m_in;
+    Direction m_out;
     TickSource m_ticks;
 };

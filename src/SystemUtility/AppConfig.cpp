@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <optional>
 
 #include "Bundle.h"
 #include "CNSLog.h"
+#include "ConvertUtilty.h"
 #include "CredentialStore.h"
 #include "PropertyList.h"
 
@@ -57,33 +57,11 @@ int leadingInt(const QString& text)
     return ok ? value : 0;
 }
 
-// A bundle text resource: UTF-16 after its byte-order mark (big-endian without one).
-// Null when the resource is missing.
-QString readUtf16Resource(const QString& path)
-{
-    if (path.isEmpty())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    auto encoding = QStringConverter::Utf16BE;
-    if (bytes.startsWith("\xFF\xFE")) {
-        encoding = QStringConverter::Utf16LE;
-        bytes.remove(0, 2);
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        bytes.remove(0, 2);
-    }
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    return text.isNull() ? QStringLiteral("") : text;
-}
-
 // The lines of a resource, each split into its TAB-separated fields; nullopt when
 // the resource is missing.
 std::optional<QList<QStringList>> resourceRows(const QString& path)
 {
-    QString text = readUtf16Resource(path);
+    QString text = ConvertUtilty::stringWithContentsOfFileUnicodeEncoding(path);
     if (text.isNull())
         return std::nullopt;
     QList<QStringList> rows;

@@ -5,76 +5,82 @@
 
 #include <cstdint>
 
-// Small conversions shared by every layer: C strings, wide and UTF-16
-// strings, settings booleans, byte counts and rates, clock texts, network
-// codes and dates. Static members only.
+// Small conversions used on every layer: C strings, wide (32-bit unit) and
+// 16-bit strings, the "TRUE"/"FALSE" settings booleans, byte counts and
+// rates as text, seconds as a clock, network codes as names, dates as text.
+// Class methods only; no state.
 //
-// Wide strings are 0-terminated arrays of 32-bit units; each unit normally
-// holds one UTF-16 code unit. Buffers returned by NSStringToWCharString and
-// NstringtoUnistr come from malloc and are freed by the caller with free().
+// A wide string holds one UTF-16 code unit in each 32-bit unit and ends in
+// 0; a 16-bit string holds UTF-16 units and ends in 0. Buffers returned by
+// NSStringToWCharString and NstringtoUnistr come from malloc and the caller
+// releases them with free().
 class ConvertUtilty {
 public:
     ConvertUtilty() = delete;
 
-    // --- Strings ----------------------------------------------------------------
-    // The C string as 7-bit text (bytes above 0x7F read as Latin-1); cut to
-    // length when length is 0 or more and not beyond the string. Null for a
-    // null pointer.
-    static QString stringWithCString(const char* cString, int length);
-    static QString stringWithCString(const char* cString);
-    // A file's text; null for an empty path or an unreadable file.
+    // --- strings ---------------------------------------------------------
+    // The text read as ASCII (a byte above 0x7F keeps its Latin-1 reading,
+    // so no byte is lost), cut to length when length is 0 or more and not
+    // beyond the text. Null for a null pointer.
+    static QString stringWithCString(const char* text, int length);
+    static QString stringWithCString(const char* text);
+    // A file's text; null for an empty path or a file that cannot be read
+    // (or, for UTF-8, is not UTF-8).
     static QString stringWithContentsOfFileUTF8Encoding(const QString& path);
     static QString stringWithContentsOfFileASCIIEncoding(const QString& path);
-    // UTF-16 after its byte-order mark; big-endian without one.
+    // UTF-16 after the byte-order mark; big-endian without one.
     static QString stringWithContentsOfFileUnicodeEncoding(const QString& path);
 
     // Each UTF-16 unit widened, 0-terminated; a null string gives an empty
-    // wide string. Never null.
-    static wchar_t* NSStringToWCharString(const QString& string);
-    // Units up to 0xFFFF are UTF-16 units; a unit above that is a whole
+    // wide string. Null only when memory runs out.
+    static wchar_t* NSStringToWCharString(const QString& text);
+    // Units up to 0xFFFF as UTF-16 units; a unit above that is a whole
     // character and becomes its surrogate pair. Null for a null pointer.
-    static QString wcStringtoNstring(const wchar_t* wideString);
+    static QString wcStringtoNstring(const wchar_t* text);
     // The UTF-16 units, 0-terminated, in a zeroed buffer of length * 2 + 2
     // bytes; null for a null string.
-    static char16_t* NstringtoUnistr(const QString& string);
+    static uint16_t* NstringtoUnistr(const QString& text);
     // The units up to the terminating 0; null for a null pointer.
-    static QString UnistrtoNstring(const char16_t* units);
+    static QString UnistrtoNstring(const uint16_t* text);
 
     // True only for exactly "TRUE".
-    static bool NSStringBOOLToBOOL(const QString& string);
+    static bool NSStringBOOLToBOOL(const QString& text);
     static QString BOOLToNSStringBOOL(bool value);
 
     // Replaces every occurrence, searching again from the start after each
-    // replacement; the replacement must not contain the searched text (when
-    // it does, the replacement is done once per original occurrence).
+    // replacement. A replacement that contains the searched text is applied
+    // once per occurrence of the original text instead, so the call ends.
     static QString stringReplaceTO(const QString& text, const QString& Replace, const QString& TO);
     // Replaces the first occurrence; the text itself when there is none.
     static QString stringReplaceFristTO(const QString& text, const QString& ReplaceFrist, const QString& TO);
-    // 1 to 40 characters, all ASCII digits, a "+" allowed as the first.
-    static bool isTelNumerString(const QString& string);
 
-    // --- Numbers and codes ------------------------------------------------------
-    // "%02d:%02d:%02d"; from 99 hours on "%d:%02d:%02d".
+    // 1 to 40 characters, all digits except a "+" allowed first, and at
+    // least one digit.
+    static bool isTelNumerString(const QString& text);
+
+    // --- numbers and codes -----------------------------------------------
+    // "%02d:%02d:%02d" of hours, minutes, seconds.
     static QString secondToTimeFormat(uint32_t seconds);
-    // Whole kilobytes.
+    // Whole kilobytes (the remainder dropped).
     static double byte2KB(uint64_t bytes);
-    // "%1.3f G", "%1.1f M", "%1.1f K" or "%d " by size.
+    // "1.000 G", "1.0 M", "1.0 K" or "1023 ".
     static QString byte2String(uint64_t bytes);
-    // As byte2String with the amounts in bits.
+    // As byte2String, the amounts in bits; below 1024 bytes the bytes.
     static QString byte2bString(uint64_t bytes);
-    // A rate in bytes per second as "%.2f Gbps", "Mbps" or "kbps".
+    // Bytes per second as "Gbps", "Mbps" or "kbps" (decimal units).
     static QString byte2Kbps2String(uint64_t bytesPerSecond);
-    // Access technology (TS 27.007) to its name; empty for unknown codes.
-    static QString NetworkServiceToString(int accessTechnology);
-    // Operator status of an operator search to its localised text.
+    // Access technology (TS 27.007): "GSM", "GSMCOMPACT", "UMTS", "4G", else "".
+    static QString NetworkServiceToString(int service);
+    // Operator state of an operator search: the localised "IDS_AVAILABLE",
+    // "IDS_CURRENT", "IDS_FORBIDDEN", else "".
     static QString NetworkStateToString(int state);
-    // Bearer code to its name; empty for no service, GSM and unknown codes.
+    // Bearer code: "GPRS" ... "DC-HSPA+"; no service, GSM and others "".
     static QString BearerStateToString(int bearer);
 
-    // --- Dates (local time) -------------------------------------------------------
-    // "%02d/%02d/%04d %02d:%02d:%02d": day, month, year, hour, minute, second.
+    // --- dates, in the local calendar ------------------------------------
+    // "dd/MM/yyyy hh:mm:ss".
     static QString DateStringWithoutZone(const QDateTime& date);
     static QString DateStringWithoutHMS(const QDateTime& date);
-    // "%04d-%02d-%02d %02d:%02d:%02d": year, month, day, hour, minute, second.
+    // "yyyy-MM-dd hh:mm:ss".
     static QString DateStringWithoutZoneForYYYYMMDD(const QDateTime& date);
 };

@@ -1,298 +1,283 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <cerrno>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "EcmClient.h"
 #include "EcmDriver.h"
-#include "EcmUserClient.h"
 #include "InterfaceCounters.h"
 #include "NetworkOperator.h"
-#include "StickPortFixture.h"
-#include "SystemFeature.h"
 
 namespace {
 
-class TrafficCounters : public ::testing::Test {
+constexpr uint32_t kTicksPerSecond = 60;
+
+class NetworkOperatorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        counters = std::make_shared<platform::FakeInterfaceCounters>();
+        platform::InterfaceCounters::install(counters);
+        platform::SimulatedEcm::reset();
         g_connectState = 2;
         g_bFlagFirstStatistic = false;
-        op.setTickSource([this] { return seconds * 60; });
-        counters(1000, 500);
+        op = make();
     }
     void TearDown() override
     {
-        platform::InterfaceCounters::clearFake();
+        platform::InterfaceCounters::install(nullptr);
+        platform::SimulatedEcm::reset();
         g_connectState = 0;
         g_bFlagFirstStatistic = false;
     }
-    void counters(uint64_t in, uint64_t out) { platform::InterfaceCounters::setFake({in, out}); }
-    ConnectStatisticsRecord sample()
+
+    std::unique_ptr<NetworkOperator> make()
     {
-        ConnectStatisticsRecord record;
-        record.nSentBytes = 12345; // must be cleared by the call
-        EXPECT_EQ(op.getConnectStaticstics(record), 0);
-        return record;
+        auto made = std::make_unique<NetworkOperator>(QString());
+        made->setTickSource([this] { return ticks; });
+        return made;
     }
 
-    uint32_t seconds = 100;
-    NetworkOperator op;
-};
+    NetworkStatistics read(NetworkOperator& which)
+    {
+        NetworkStatistics s;
+        s.nDurationSeconds = 0xDEAD; // must be overwritten
+        EXPECT_EQ(which.getConnectStaticstics(s), 0);
+        return s;
+    }
+    NetworkStatistics read() { return read(*op); }
 
-void ExpectCleared(const ConnectStatisticsRecord& r)
-{
-    EXPECT_EQ(r.nDurationSeconds, 0u);
-    EXPECT_EQ(r.nSentBytes, 0u);
-    EXPECT_EQ(r.nReceivedBytes, 0u);
-    EXPECT_EQ(r.nSentBPS, 0u);
-    EXPECT_EQ(r.nReceivedBPS, 0u);
-    EXPECT_EQ(r.nMaxSentBPS, 0u);
-    EXPECT_EQ(r.nMaxReceivedBPS, 0u);
-}
+    static NetworkStatistics Stats(uint32_t duration, uint64_t sent, uint64_t received, uint32_t sentBps,
+                                   uint32_t receivedBps, uint32_t maxSent, uint32_t maxReceived)
+    {
+        return NetworkStatistics{duration, sent, received, sentBps, receivedBps, maxSent, maxReceived};
+    }
+
+    std::shared_ptr<platform::FakeInterfaceCounters> counters;
+    uint32_t ticks = 10 * kTicksPerSecond;
+    std::unique_ptr<NetworkOperator> op;
+};
 
 } // namespace
 
-TEST_F(TrafficCounters, SessionBytesRatesAndPeaks)
+void PrintTo(const NetworkStatistics& s, std::ostream* os)
 {
-    ASSERT_EQ(op.connectStatus(), 2);
-    EXPECT_TRUE(op.countingRunning());
+    *os << "{duration " << s.nDurationSeconds << ", sent " << s.nSentBytes << ", received " << s.nReceivedBytes
+        << ", rates " << s.nSentBPS << "/" << s.nReceivedBPS << ", peaks " << s.nMaxSentBPS << "/"
+        << s.nMaxReceivedBPS << "}";
+}
 
-    // First sample of the connection: the baseline, nothing counted yet.
-    seconds = 101;
-    auto r = sample();
-    EXPECT_TRUE(g_bFlagFirstStatistic);
-    EXPECT_EQ(r.nDurationSeconds, 1u);
-    EXPECT_EQ(r.nSentBytes, 0u);
-    EXPECT_EQ(r.nReceivedBytes, 0u);
-    EXPECT_EQ(r.nSentBPS, 0u);
-    EXPECT_EQ(r.nReceivedBPS, 0u);
-
-    struct Step {
-        uint32_t at;
-        uint64_t in, out;
-        uint64_t received, sent;
-        uint32_t receivedBps, sentBps, maxReceived, maxSent;
+TEST_F(NetworkOperatorTest, StatusCallsFollowTheConnectionState)
+{
+    struct Case {
+        int state;
+        int connect;
+        int ppp;
+        bool connected;
     };
-    const Step steps[] = {
-        // The previous count was 0, so no rate yet.
-        {102, 3000, 1500, 2000, 1000, 0, 0, 0, 0},
-        {104, 7000, 2500, 6000, 2000, 2000, 500, 2000, 500},
-        {105, 7500, 4500, 6500, 4000, 500, 2000, 2000, 2000},
-        {106, 7500, 4500, 6500, 4000, 0, 0, 2000, 2000},
-    };
-    for (const Step& s : steps) {
-        SCOPED_TRACE(s.at);
-        seconds = s.at;
-        counters(s.in, s.out);
-        r = sample();
-        EXPECT_EQ(r.nDurationSeconds, s.at - 100);
-        EXPECT_EQ(r.nReceivedBytes, s.received);
-        EXPECT_EQ(r.nSentBytes, s.sent);
-        EXPECT_EQ(r.nReceivedBPS, s.receivedBps);
-        EXPECT_EQ(r.nSentBPS, s.sentBps);
-        EXPECT_EQ(r.nMaxReceivedBPS, s.maxReceived);
-        EXPECT_EQ(r.nMaxSentBPS, s.maxSent);
+    for (const Case& c : std::vector<Case>{{0, 0, -1, false}, {1, 0, -1, false}, {2, 2, 8, true}, {3, 0, -1, false},
+                                           {-1, 0, -1, false}}) {
+        SCOPED_TRACE(c.state);
+        g_connectState = c.state;
+        EXPECT_EQ(op->connectStatus(), c.connect);
+        EXPECT_EQ(op->pppStatus(), c.ppp);
+        EXPECT_EQ(op->isConnected(), c.connected);
     }
 }
 
-TEST_F(TrafficCounters, SecondCallWithinTheSameSecondIsCleared)
+// One connection, second by second: baseline, growth, calls within the same
+// second, an interface that goes away with most of the counted bytes.
+TEST_F(NetworkOperatorTest, CountsOneConnection)
 {
-    op.connectStatus();
-    seconds = 101;
-    sample();
-    seconds = 102;
-    counters(5000, 900);
-    EXPECT_EQ(sample().nReceivedBytes, 4000u);
-    counters(9000, 900);
-    ExpectCleared(sample());
+    counters->set("lo", 700, 700);
+    counters->set("eth0", 10000, 4000);
+    counters->set("wwan0", 90000, 60000);
+    ASSERT_EQ(op->connectStatus(), 2); // counting starts at 10 s
+
+    struct Step {
+        const char* name;
+        uint32_t tick;
+        std::function<void(platform::FakeInterfaceCounters&)> change;
+        NetworkStatistics expected;
+    };
+    auto none = [](platform::FakeInterfaceCounters&) {};
+    const std::vector<Step> steps = {
+        {"same second as the start: cleared, baseline taken", 10 * 60 + 30, none, Stats(0, 0, 0, 0, 0, 0, 0)},
+        {"first counted second: nothing yet", 11 * 60, none, Stats(1, 0, 0, 0, 0, 0, 0)},
+        {"59 ticks later is still the same second", 11 * 60 + 59,
+         [](auto& c) { c.add("wwan0", 5000, 0); }, Stats(0, 0, 0, 0, 0, 0, 0)},
+        {"no rate against a previous count of 0", 12 * 60, none, Stats(2, 0, 5000, 0, 0, 0, 0)},
+        {"rates over two seconds", 14 * 60, [](auto& c) { c.add("wwan0", 3000, 2000); },
+         Stats(4, 2000, 8000, 0, 1500, 0, 1500)},
+        {"slower second keeps the peak", 15 * 60, [](auto& c) { c.add("eth0", 600, 1000); },
+         Stats(5, 3000, 8600, 1000, 600, 1000, 1500)},
+        {"interface gone: totals stay, rates 0", 16 * 60, [](auto& c) { c.remove("wwan0"); },
+         Stats(6, 3000, 8600, 0, 0, 1000, 1500)},
+        {"counting goes on from the smaller sum", 17 * 60, [](auto& c) { c.add("eth0", 400, 100); },
+         Stats(7, 3100, 9000, 100, 400, 1000, 1500)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ticks = step.tick;
+        step.change(*counters);
+        EXPECT_EQ(read(), step.expected);
+    }
+    EXPECT_TRUE(g_bFlagFirstStatistic);
 }
 
-TEST_F(TrafficCounters, InterfaceGoneKeepsTheSessionTotal)
+TEST_F(NetworkOperatorTest, ShrinkingSumAboveTheBaselineKeepsTheTotal)
 {
-    op.connectStatus();
-    seconds = 101;
-    sample();
-    seconds = 102;
-    counters(5000, 2500);
-    sample();
-    seconds = 103;
-    counters(6000, 3000); // 5000 received, 2500 sent so far
-    auto r = sample();
-    ASSERT_EQ(r.nReceivedBytes, 5000u);
+    counters->set("eth0", 1000, 1000);
+    op->connectStatus();
+    ticks += 60;
+    EXPECT_EQ(read().nReceivedBytes, 0u);
 
-    // An interface with 5500 received and 2800 sent bytes goes away: both
-    // sums fall below their baselines.
-    seconds = 104;
-    counters(500, 200);
-    r = sample();
-    EXPECT_EQ(r.nReceivedBytes, 5000u);
-    EXPECT_EQ(r.nSentBytes, 2500u);
-    EXPECT_EQ(r.nReceivedBPS, 0u);
-    EXPECT_EQ(r.nSentBPS, 0u);
+    // The stick's interface appears during the session and carries traffic.
+    counters->set("wwan0", 0, 0);
+    ticks += 60;
+    counters->add("wwan0", 5000, 3000);
+    EXPECT_EQ(read(), Stats(2, 3000, 5000, 0, 0, 0, 0));
 
-    // Counting goes on from the new sums.
-    seconds = 105;
-    counters(1500, 700);
-    r = sample();
-    EXPECT_EQ(r.nReceivedBytes, 6000u);
-    EXPECT_EQ(r.nSentBytes, 3000u);
-    EXPECT_EQ(r.nReceivedBPS, 1000u);
-    EXPECT_EQ(r.nSentBPS, 500u);
+    // Gone again: the sum is back at the baseline, not below it.
+    counters->remove("wwan0");
+    ticks += 60;
+    EXPECT_EQ(read(), Stats(3, 3000, 5000, 0, 0, 0, 0));
+
+    // Back with fresh counters.
+    counters->set("wwan0", 200, 100);
+    ticks += 60;
+    EXPECT_EQ(read(), Stats(4, 3100, 5200, 100, 200, 100, 200));
 }
 
-TEST_F(TrafficCounters, ShrinkingAboveTheBaselineGivesNoNegativeRate)
+TEST_F(NetworkOperatorTest, FailedInterfaceReadGivesClearedRecord)
 {
-    op.connectStatus();
-    seconds = 101;
-    sample();
-    seconds = 102;
-    counters(9000, 4000);
-    sample();
-    seconds = 103;
-    counters(3000, 1000);
-    auto r = sample();
-    EXPECT_EQ(r.nReceivedBytes, 2000u);
-    EXPECT_EQ(r.nReceivedBPS, 0u);
-    EXPECT_EQ(r.nSentBPS, 0u);
-    EXPECT_EQ(r.nMaxReceivedBPS, 0u);
+    counters->set("eth0", 100, 100);
+    op->connectStatus();
+    ticks += 60;
+    read();
+    counters->add("eth0", 1200, 600);
+    ticks += 60;
+    EXPECT_EQ(read(), Stats(2, 600, 1200, 0, 0, 0, 0));
+
+    counters->add("eth0", 600, 300);
+    counters->failWith(EIO);
+    ticks += 60;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read(), NetworkStatistics{});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "sysctl: Input/output error\n");
+
+    // The failed call is no previous call: the next rate spans both seconds.
+    counters->failWith(0);
+    ticks += 60;
+    EXPECT_EQ(read(), Stats(4, 900, 1800, 150, 300, 150, 300));
 }
 
-TEST_F(TrafficCounters, UnreadableCountersGiveAClearedRecord)
+TEST_F(NetworkOperatorTest, NotConnectedReadsNoCounters)
 {
-    op.connectStatus();
-    seconds = 105;
-    platform::InterfaceCounters::setFakeFailure("No such file or directory");
-    ExpectCleared(sample());
-    EXPECT_FALSE(g_bFlagFirstStatistic) << "no baseline was taken";
-}
-
-TEST_F(TrafficCounters, NotConnectedCountsNoBytes)
-{
-    g_connectState = 1; // connecting
-    EXPECT_EQ(op.pppStatus(), -1);
-    EXPECT_EQ(op.connectStatus(), 0);
-    EXPECT_FALSE(op.countingRunning());
-    EXPECT_FALSE(op.isConnected());
-    seconds = 101;
-    sample();
-    seconds = 103;
-    auto r = sample();
-    EXPECT_EQ(r.nSentBytes, 0u);
-    EXPECT_EQ(r.nReceivedBytes, 0u);
+    counters->set("eth0", 100, 100);
+    g_connectState = 1;
+    EXPECT_EQ(op->connectStatus(), 0);
+    const int before = counters->reads();
+    ticks += 3 * 60;
+    // Counting never started: the first call sets the start.
+    EXPECT_EQ(read(), Stats(0, 0, 0, 0, 0, 0, 0));
+    ticks += 60;
+    EXPECT_EQ(read(), Stats(1, 0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(counters->reads(), before);
     EXPECT_FALSE(g_bFlagFirstStatistic);
-
-    g_connectState = 2;
-    EXPECT_EQ(op.pppStatus(), 8);
-    EXPECT_TRUE(op.countingRunning());
-    g_connectState = 0;
-    EXPECT_EQ(op.connectStatus(), 0);
-    EXPECT_FALSE(op.countingRunning());
 }
 
-TEST_F(TrafficCounters, BaselineBelongsToTheConnection)
+TEST_F(NetworkOperatorTest, BaselineBelongsToTheConnection)
 {
-    op.connectStatus();
-    seconds = 101;
-    sample();
-    // The link went down and came back: the Connect page clears the flag,
-    // and the next sample of a new operator takes a new baseline.
+    counters->set("eth0", 1000, 1000);
+    op->connectStatus();
+    ticks += 60;
+    read();
+    counters->add("eth0", 500, 500);
+    ticks += 60;
+    EXPECT_EQ(read().nReceivedBytes, 500u);
+
+    // The link went down and up again: the Connect page cleared the flag.
     g_bFlagFirstStatistic = false;
-    NetworkOperator next;
-    next.setTickSource([this] { return seconds * 60; });
-    next.connectStatus();
-    counters(50000, 20000);
-    seconds = 102;
-    ConnectStatisticsRecord r;
-    next.getConnectStaticstics(r);
-    seconds = 103;
-    counters(50100, 20010);
-    next.getConnectStaticstics(r);
-    EXPECT_EQ(r.nReceivedBytes, 100u);
-    EXPECT_EQ(r.nSentBytes, 10u);
+    ticks += 60;
+    EXPECT_EQ(read().nReceivedBytes, 0u);
+    counters->add("eth0", 70, 30);
+    ticks += 60;
+    EXPECT_EQ(read().nReceivedBytes, 70u);
+
+    // A new operator made while the flag is set (the worker was reset) does
+    // not count every byte since the computer started.
+    auto fresh = make();
+    fresh->connectStatus();
+    ticks += 60;
+    NetworkStatistics s = read(*fresh);
+    EXPECT_EQ(s.nReceivedBytes, 0u);
+    EXPECT_EQ(s.nSentBytes, 0u);
+    counters->add("eth0", 10, 20);
+    ticks += 60;
+    s = read(*fresh);
+    EXPECT_EQ(s.nReceivedBytes, 10u);
+    EXPECT_EQ(s.nSentBytes, 20u);
 }
 
-TEST_F(TrafficCounters, DialUpCallsWithoutADialUpOperatorDoNothing)
+TEST_F(NetworkOperatorTest, EndOfCountingClearsRatesAndPeaks)
 {
-    EXPECT_EQ(op.initModem(), 0);
-    EXPECT_EQ(op.dialByDialInfo({}), 0);
-    EXPECT_EQ(op.disconnectNetwork(), 0);
-    EXPECT_TRUE(op.getModemDeviceName().isNull());
+    counters->set("eth0", 0, 0);
+    op->connectStatus();
+    for (int i = 0; i < 3; ++i) {
+        counters->add("eth0", 6000, 3000);
+        ticks += 60;
+        read();
+    }
+    ticks += 60;
+    counters->add("eth0", 6000, 3000);
+    NetworkStatistics s = read();
+    EXPECT_EQ(s.nMaxReceivedBPS, 6000u);
+    EXPECT_EQ(s.nDurationSeconds, 4u);
+
+    g_connectState = 0;
+    EXPECT_EQ(op->connectStatus(), 0);
+    g_connectState = 2;
+    ticks += 10 * 60;
+    EXPECT_EQ(op->connectStatus(), 2);
+    ticks += 60;
+    counters->add("eth0", 60, 30);
+    // Same connection (the flag is still set): totals go on, but the start,
+    // the previous counts and the peaks are new.
+    EXPECT_EQ(read(), Stats(1, 9030, 18060, 0, 0, 0, 0));
+    ticks += 60;
+    counters->add("eth0", 60, 30);
+    EXPECT_EQ(read(), Stats(2, 9060, 18120, 30, 60, 30, 60));
 }
 
-TEST(InterfaceCounters, SystemSumsIncludeTheLoopback)
+TEST_F(NetworkOperatorTest, AsksTheEcmDriverOnlyWhileConnected)
 {
-    platform::InterfaceCounters::clearFake();
-    uint64_t loopbackIn = 0;
-    std::ifstream lo("/sys/class/net/lo/statistics/rx_bytes");
-    if (!(lo >> loopbackIn))
-        GTEST_SKIP() << "no loopback counters here";
-    platform::InterfaceByteCounts sums;
-    std::string error;
-    ASSERT_TRUE(platform::InterfaceCounters::read(sums, error)) << error;
-    EXPECT_GE(sums.inputBytes, loopbackIn);
+    auto driver = std::make_shared<stick::EcmDriver>();
+    platform::SimulatedEcm::attach(driver);
+    counters->set("eth0", 0, 0);
+    op->connectStatus();
+    ticks += 60;
+    read();
+    EXPECT_EQ(driver->methodCalls(), 1);
+    EXPECT_EQ(driver->openClients(), 0); // closed after the call
+
+    g_connectState = 1;
+    ticks += 60;
+    read();
+    EXPECT_EQ(driver->methodCalls(), 1);
 }
 
-// --- The ECM driver client against the simulated stick's driver -----------------------
-
-class EcmDriverClient : public StickPortFixture {};
-
-TEST_F(EcmDriverClient, AnswersTheThreeCalls)
+TEST_F(NetworkOperatorTest, DialUpCallsWithoutDialUpOperator)
 {
-    device->ecmDriver().inputPackets = 12;
-    device->ecmDriver().outputPackets = 7;
-    device->ecmDriver().packetSize = 1400;
-    EXPECT_EQ(getConnectStatistics(), (uint64_t{7} << 32) | 12);
-    EXPECT_EQ(getSentPktSize(), 1400);
-    EXPECT_EQ(getReceivePktSize(), 1400);
-    EXPECT_EQ(getConnectStatus(), 0);
-
-    firmware([](stick::Firmware& fw) { fw.feature<stick::SystemFeature>().linkUpDelayMs = 0; });
-    std::string answer;
-    ASSERT_EQ(port.writeCom("AT+ECM=1,1,\"web\",4,0,\"\",\"\"\r", nullptr, 2, answer), 0);
-    ASSERT_NE(answer.find("OK"), std::string::npos) << answer;
-    EXPECT_EQ(getConnectStatus(), 1);
-}
-
-TEST_F(EcmDriverClient, NoDriverWhenTheStickIsGone)
-{
-    device->ecmDriver().packetSize = 1400;
-    device->unplug();
-    EXPECT_EQ(getReceivePktSize(), 0);
-    EXPECT_EQ(getConnectStatistics(), 0u);
-}
-
-TEST_F(EcmDriverClient, UserClientRefusesWrongCalls)
-{
-    using platform::EcmClient;
-    std::vector<EcmClient::Service> services;
-    ASSERT_EQ(EcmClient::getMatchingServices("ZKWUSBCDCECMData", services), EcmClient::kSuccess);
-    ASSERT_EQ(services.size(), 1u);
-    EcmClient::Connection connection = 0;
-    EXPECT_EQ(EcmClient::open(services[0], 1, connection), EcmClient::kBadArgument);
-    ASSERT_EQ(EcmClient::open(services[0], 0, connection), EcmClient::kSuccess);
-
-    unsigned char input[24] = {};
-    unsigned char output[8] = {};
-    std::size_t size = 4; // the packet counters need 8 bytes
-    EXPECT_EQ(EcmClient::callStructMethod(connection, 2, input, sizeof input, output, size), EcmClient::kBadArgument);
-    size = 8;
-    EXPECT_EQ(EcmClient::callStructMethod(connection, 2, input, 16, output, size), EcmClient::kBadArgument);
-    size = 8;
-    EXPECT_EQ(EcmClient::callStructMethod(connection, 1, input, sizeof input, output, size), EcmClient::kUnsupported);
-    size = 2;
-    EXPECT_EQ(EcmClient::callStructMethod(connection, 0, input, sizeof input, output, size), EcmClient::kSuccess);
-    EXPECT_EQ(size, 2u);
-
-    // The stick goes away while the connection is open.
-    device->unplug();
-    size = 2;
-    EXPECT_EQ(EcmClient::callStructMethod(connection, 0, input, sizeof input, output, size), EcmClient::kNoDevice);
-    EXPECT_EQ(EcmClient::close(connection), EcmClient::kSuccess);
-    EXPECT_EQ(EcmClient::close(connection), EcmClient::kNotOpen);
-    EcmClient::release(services[0]);
-
-    services.clear();
-    EXPECT_EQ(EcmClient::getMatchingServices("SomeOtherDriver", services), EcmClient::kSuccess);
-    EXPECT_TRUE(services.empty());
+    struct Dial {
+        QString strDialNumber, strAccountName, strPassword, strDNS1, strDNS2;
+        int authType = 0;
+    };
+    EXPECT_EQ(op->initModem(), 0);
+    EXPECT_EQ(op->dialByDialInfo(Dial{"*99#", "", "", "", "", 0}), 0);
+    EXPECT_TRUE(op->getModemDeviceName().isNull());
+    op->disconnectNetwork();
 }

@@ -11,6 +11,7 @@
 #include "Application.h"
 #include "ComOperation.h"
 #include "GUIThreadAgent.h"
+#include "NetworkOperator.h"
 #include "NotificationCenter.h"
 #include "QtTestApp.h"
 #include "SimulatedUsb.h"

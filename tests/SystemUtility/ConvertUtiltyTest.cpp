@@ -2,248 +2,284 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimeZone>
 
 #include <cstdlib>
-#include <cwchar>
-#include <ostream>
+#include <string>
 #include <vector>
 
 #include "ConvertUtilty.h"
 
-// Readable failures.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-
 namespace {
 
-template <class T> struct Row {
-    T input;
-    const char* expected;
+struct TextCase {
+    const char* name;
+    QString actual;
+    QString expected;
 };
 
-QString Q(const char* text) { return QString::fromUtf8(text); }
+void ExpectAll(const std::vector<TextCase>& cases)
+{
+    for (const TextCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.actual, c.expected);
+    }
+}
 
 } // namespace
 
-TEST(ConvertUtiltyFormats, ClockText)
+TEST(ConvertUtilty, ClockText)
 {
-    const std::vector<Row<uint32_t>> rows = {
-        {0, "00:00:00"},           {59, "00:00:59"},          {3725, "01:02:05"},
-        {98 * 3600 + 3599, "98:59:59"}, {356400, "99:00:00"}, {360000, "100:00:00"},
-        {4294967295u, "1193046:28:15"},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(ConvertUtilty::secondToTimeFormat(row.input), Q(row.expected)) << row.input;
+    ExpectAll({
+        {"zero", ConvertUtilty::secondToTimeFormat(0), "00:00:00"},
+        {"1 h 2 min 5 s", ConvertUtilty::secondToTimeFormat(3725), "01:02:05"},
+        {"98:59:59", ConvertUtilty::secondToTimeFormat(99 * 3600 - 1), "98:59:59"},
+        {"99 hours", ConvertUtilty::secondToTimeFormat(356400), "99:00:00"},
+        {"100 hours", ConvertUtilty::secondToTimeFormat(360000), "100:00:00"},
+        {"largest count", ConvertUtilty::secondToTimeFormat(0xFFFFFFFFu), "1193046:28:15"},
+    });
 }
 
-TEST(ConvertUtiltyFormats, ByteCounts)
+TEST(ConvertUtilty, ByteCountsAsText)
 {
-    const std::vector<Row<uint64_t>> bytes = {
-        {0, "0 "},
-        {1023, "1023 "},
-        {1024, "1.0 K"},
-        {1536, "1.5 K"},
-        {1048575, "1024.0 K"},
-        {1048576, "1.0 M"},
-        {1073741823, "1024.0 M"},
-        {1073741824, "1.000 G"},
-        {5ull * 1073741824 + 536870912, "5.500 G"},
-    };
-    for (const auto& row : bytes)
-        EXPECT_EQ(ConvertUtilty::byte2String(row.input), Q(row.expected)) << row.input;
+    const uint64_t K = 1024, M = K * K, G = M * K;
+    ExpectAll({
+        {"0 bytes", ConvertUtilty::byte2String(0), "0 "},
+        {"1023 bytes", ConvertUtilty::byte2String(1023), "1023 "},
+        {"1024 bytes", ConvertUtilty::byte2String(K), "1.0 K"},
+        {"1.5 K", ConvertUtilty::byte2String(K + K / 2), "1.5 K"},
+        {"just under 1 M rounds in its own unit", ConvertUtilty::byte2String(M - 1), "1024.0 K"},
+        {"1 M", ConvertUtilty::byte2String(M), "1.0 M"},
+        {"1 G", ConvertUtilty::byte2String(G), "1.000 G"},
+        {"5 TB stays in G", ConvertUtilty::byte2String(5 * 1024 * G), "5120.000 G"},
+        {"bits: below 1024 bytes the bytes", ConvertUtilty::byte2bString(1000), "1000 "},
+        {"bits: 1 K bytes", ConvertUtilty::byte2bString(K), "8.0 K"},
+        {"bits: 1 M bytes", ConvertUtilty::byte2bString(M), "8.0 M"},
+        {"bits: 1 G bytes", ConvertUtilty::byte2bString(G), "8.000 G"},
+        {"rate: 0", ConvertUtilty::byte2Kbps2String(0), "0.00 kbps"},
+        {"rate: 1000 B/s", ConvertUtilty::byte2Kbps2String(1000), "8.00 kbps"},
+        {"rate: below 2^20 bits", ConvertUtilty::byte2Kbps2String(131071), "1048.57 kbps"},
+        {"rate: 2^20 bits", ConvertUtilty::byte2Kbps2String(131072), "1.05 Mbps"},
+        {"rate: 2^30 bits", ConvertUtilty::byte2Kbps2String(134217728), "1.07 Gbps"},
+        {"rate: huge count does not wrap", ConvertUtilty::byte2Kbps2String(uint64_t(1) << 62),
+         QString::asprintf("%.2f Gbps", double(uint64_t(1) << 62) * 8.0 / 1e9)},
+    });
 
-    const std::vector<Row<uint64_t>> bits = {
-        {1023, "1023 "}, {1024, "8.0 K"}, {1048576, "8.0 M"}, {1073741824, "8.000 G"},
+    struct KbCase {
+        uint64_t bytes;
+        double kb;
     };
-    for (const auto& row : bits)
-        EXPECT_EQ(ConvertUtilty::byte2bString(row.input), Q(row.expected)) << row.input;
-
-    const std::vector<Row<uint64_t>> rates = {
-        {0, "0.00 kbps"},
-        {125, "1.00 kbps"},
-        {131071, "1048.57 kbps"},   // 1048568 bits: just below 2^20
-        {131072, "1.05 Mbps"},      // 2^20 bits
-        {134217728, "1.07 Gbps"},   // 2^30 bits
-    };
-    for (const auto& row : rates)
-        EXPECT_EQ(ConvertUtilty::byte2Kbps2String(row.input), Q(row.expected)) << row.input;
-
-    EXPECT_EQ(ConvertUtilty::byte2KB(2047), 1.0);
-    EXPECT_EQ(ConvertUtilty::byte2KB(1023), 0.0);
-    EXPECT_EQ(ConvertUtilty::byte2KB(1ull << 40), 1073741824.0);
+    for (const KbCase& c : std::vector<KbCase>{{0, 0.0}, {1023, 0.0}, {1024, 1.0}, {2047, 1.0}, {2048, 2.0},
+                                               {uint64_t(1) << 40, double(uint64_t(1) << 30)}}) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_DOUBLE_EQ(ConvertUtilty::byte2KB(c.bytes), c.kb);
+    }
 }
 
-TEST(ConvertUtiltyFormats, NetworkCodes)
+TEST(ConvertUtilty, NetworkCodesAsNames)
 {
-    const std::vector<Row<int>> services = {
-        {0, "GSM"}, {1, "GSMCOMPACT"}, {2, "UMTS"}, {7, "4G"}, {3, ""}, {8, ""}, {-1, ""},
-    };
-    for (const auto& row : services)
-        EXPECT_EQ(ConvertUtilty::NetworkServiceToString(row.input), Q(row.expected)) << row.input;
+    ExpectAll({
+        {"service 0", ConvertUtilty::NetworkServiceToString(0), "GSM"},
+        {"service 1", ConvertUtilty::NetworkServiceToString(1), "GSMCOMPACT"},
+        {"service 2", ConvertUtilty::NetworkServiceToString(2), "UMTS"},
+        {"service 7", ConvertUtilty::NetworkServiceToString(7), "4G"},
+        {"service 3", ConvertUtilty::NetworkServiceToString(3), ""},
+        {"service -1", ConvertUtilty::NetworkServiceToString(-1), ""},
+        // No translation is loaded: the key itself shows.
+        {"state 1", ConvertUtilty::NetworkStateToString(1), "IDS_AVAILABLE"},
+        {"state 2", ConvertUtilty::NetworkStateToString(2), "IDS_CURRENT"},
+        {"state 3", ConvertUtilty::NetworkStateToString(3), "IDS_FORBIDDEN"},
+        {"state 0", ConvertUtilty::NetworkStateToString(0), ""},
+        {"state 4", ConvertUtilty::NetworkStateToString(4), ""},
+    });
 
-    const std::vector<Row<int>> bearers = {
-        {0, ""},      {1, "GPRS"}, {2, "EDGE"}, {3, "UMTS"},  {4, "HSDPA"},     {5, "HSPA"},
-        {6, "HSUPA"}, {7, "LTE"},  {8, ""},     {9, "HSPA+"}, {10, "DC-HSPA+"}, {11, ""},
-    };
-    for (const auto& row : bearers)
-        EXPECT_EQ(ConvertUtilty::BearerStateToString(row.input), Q(row.expected)) << row.input;
-
-    // No translation is loaded, so the lookup shows the key itself.
-    const std::vector<Row<int>> states = {
-        {0, ""}, {1, "IDS_AVAILABLE"}, {2, "IDS_CURRENT"}, {3, "IDS_FORBIDDEN"}, {4, ""},
-    };
-    for (const auto& row : states)
-        EXPECT_EQ(ConvertUtilty::NetworkStateToString(row.input), Q(row.expected)) << row.input;
+    const std::vector<const char*> bearers = {"",     "GPRS", "EDGE", "UMTS", "HSDPA",   "HSPA",
+                                              "HSUPA", "LTE", "",     "HSPA+", "DC-HSPA+", ""};
+    for (int code = 0; code < static_cast<int>(bearers.size()); ++code) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(ConvertUtilty::BearerStateToString(code), QString::fromLatin1(bearers[code]));
+    }
+    EXPECT_EQ(ConvertUtilty::BearerStateToString(-1), QString(""));
+    EXPECT_FALSE(ConvertUtilty::BearerStateToString(8).isNull());
 }
 
-TEST(ConvertUtiltyFormats, Dates)
+TEST(ConvertUtilty, SettingsBooleans)
 {
-    const QDateTime date(QDate(2024, 3, 7), QTime(9, 5, 1), Qt::LocalTime);
-    EXPECT_EQ(ConvertUtilty::DateStringWithoutZone(date), Q("07/03/2024 09:05:01"));
-    EXPECT_EQ(ConvertUtilty::DateStringWithoutHMS(date), Q("07/03/2024 09:05:01"));
-    EXPECT_EQ(ConvertUtilty::DateStringWithoutZoneForYYYYMMDD(date), Q("2024-03-07 09:05:01"));
-
-    // A date given in another zone is shown in the computer's local time.
-    const QDateTime utc = date.toUTC();
-    EXPECT_EQ(ConvertUtilty::DateStringWithoutZoneForYYYYMMDD(utc), Q("2024-03-07 09:05:01"));
+    EXPECT_TRUE(ConvertUtilty::NSStringBOOLToBOOL("TRUE"));
+    for (const char* text : {"true", "YES", "1", "TRUE ", "", "FALSE"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ConvertUtilty::NSStringBOOLToBOOL(QString::fromLatin1(text)));
+    }
+    EXPECT_FALSE(ConvertUtilty::NSStringBOOLToBOOL(QString()));
+    EXPECT_EQ(ConvertUtilty::BOOLToNSStringBOOL(true), "TRUE");
+    EXPECT_EQ(ConvertUtilty::BOOLToNSStringBOOL(false), "FALSE");
 }
 
-TEST(ConvertUtiltyStrings, TelephoneNumbers)
+TEST(ConvertUtilty, TelephoneNumberCheck)
 {
     struct Case {
         QString text;
-        bool expected;
+        bool number;
     };
     const std::vector<Case> cases = {
         {"+49123", true},
         {"0123456789", true},
-        {"+", true},
-        {QString(40, QLatin1Char('1')), true},
-        {"+" + QString(39, QLatin1Char('1')), true},
-        {QString(41, QLatin1Char('1')), false},
+        {"5", true},
+        {QString(40, u'1'), true},
+        {"+" + QString(39, u'1'), true},
         {"49+123", false},
         {"++49", false},
         {"", false},
         {QString(), false},
-        {"0170 123", false},
+        {QString(41, u'1'), false},
+        {"+", false},
+        {"12 34", false},
         {"12a", false},
-        {QString::fromUtf16(u"\u0661\u0662"), false}, // Arabic-Indic digits are not dialable
+        {"*99#", false},
+        {QString::fromUtf16(u"\u0661\u0662"), false}, // Arabic-Indic digits
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ConvertUtilty::isTelNumerString(c.text), c.expected) << c.text.toStdString();
-}
-
-TEST(ConvertUtiltyStrings, Booleans)
-{
-    EXPECT_TRUE(ConvertUtilty::NSStringBOOLToBOOL("TRUE"));
-    for (const char* text : {"true", "YES", "FALSE", "1", "TRUE ", ""})
-        EXPECT_FALSE(ConvertUtilty::NSStringBOOLToBOOL(Q(text))) << text;
-    EXPECT_FALSE(ConvertUtilty::NSStringBOOLToBOOL(QString()));
-    EXPECT_EQ(ConvertUtilty::BOOLToNSStringBOOL(true), Q("TRUE"));
-    EXPECT_EQ(ConvertUtilty::BOOLToNSStringBOOL(false), Q("FALSE"));
-}
-
-TEST(ConvertUtiltyStrings, Replacing)
-{
-    struct Case {
-        const char *text, *search, *replacement, *all, *first;
-    };
-    const std::vector<Case> cases = {
-        {"My%20Volume%20Name", "%20", " ", "My Volume Name", "My Volume%20Name"},
-        {"none here", "%20", " ", "none here", "none here"},
-        // Searching again from the start removes what the first pass made.
-        {"%%2020", "%20", "", "", "%20"},
-        // A replacement holding the searched text is done once per occurrence.
-        {"a-b", "-", "--", "a--b", "a--b"},
-        {"abc", "", "x", "abc", "abc"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ConvertUtilty::stringReplaceTO(Q(c.text), Q(c.search), Q(c.replacement)), Q(c.all)) << c.text;
-        EXPECT_EQ(ConvertUtilty::stringReplaceFristTO(Q(c.text), Q(c.search), Q(c.replacement)), Q(c.first))
-            << c.text;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(ConvertUtilty::isTelNumerString(c.text), c.number);
     }
 }
 
-TEST(ConvertUtiltyStrings, CStrings)
+TEST(ConvertUtilty, Replacing)
 {
-    EXPECT_TRUE(ConvertUtilty::stringWithCString(nullptr).isNull());
-    EXPECT_TRUE(ConvertUtilty::stringWithCString(nullptr, 3).isNull());
-    const QString empty = ConvertUtilty::stringWithCString("");
-    EXPECT_FALSE(empty.isNull());
-    EXPECT_TRUE(empty.isEmpty());
-    EXPECT_EQ(ConvertUtilty::stringWithCString("ND-3G200"), Q("ND-3G200"));
-
-    struct Case {
-        int length;
-        const char* expected;
-    };
-    const std::vector<Case> lengths = {{-1, "262019876543210"}, {0, ""},  {5, "26201"},
-                                       {15, "262019876543210"}, {16, "262019876543210"}, {2048, "262019876543210"}};
-    for (const auto& c : lengths)
-        EXPECT_EQ(ConvertUtilty::stringWithCString("262019876543210", c.length), Q(c.expected)) << c.length;
-    EXPECT_EQ(ConvertUtilty::stringWithCString("caf\xE9"), QString::fromUtf16(u"caf\u00e9"));
+    ExpectAll({
+        {"every %20", ConvertUtilty::stringReplaceTO("a%20b%20c", "%20", " "), "a b c"},
+        // After a replacement the search starts over, so a new match made by
+        // the replacement is replaced too.
+        {"search starts over", ConvertUtilty::stringReplaceTO("%%2020", "%20", ""), ""},
+        {"none", ConvertUtilty::stringReplaceTO("abc", "x", "y"), "abc"},
+        {"replacement holding the searched text ends",
+         ConvertUtilty::stringReplaceTO("a-b-", "-", "--"), "a--b--"},
+        {"empty searched text", ConvertUtilty::stringReplaceTO("abc", "", "y"), "abc"},
+        {"first only", ConvertUtilty::stringReplaceFristTO("a.b.c", ".", "::"), "a::b.c"},
+        {"first: none", ConvertUtilty::stringReplaceFristTO("abc", ".", "::"), "abc"},
+        {"first: at the end", ConvertUtilty::stringReplaceFristTO("abc.", ".", ""), "abc"},
+        {"first: empty searched text", ConvertUtilty::stringReplaceFristTO("abc", "", "y"), "abc"},
+    });
+    EXPECT_TRUE(ConvertUtilty::stringReplaceTO(QString(), "a", "b").isNull());
 }
 
-TEST(ConvertUtiltyStrings, WideAndUtf16)
+TEST(ConvertUtilty, CStrings)
 {
-    const QString text = QString::fromUtf16(u"A\u00e9\u20ac\U0001F600");
+    const char* text = "Netdeck";
+    struct Case {
+        int length;
+        QString expected;
+    };
+    for (const Case& c : std::vector<Case>{{-1, "Netdeck"}, {0, ""}, {3, "Net"}, {7, "Netdeck"}, {50, "Netdeck"}}) {
+        SCOPED_TRACE(c.length);
+        QString s = ConvertUtilty::stringWithCString(text, c.length);
+        EXPECT_EQ(s, c.expected);
+        EXPECT_FALSE(s.isNull());
+    }
+    // A length beyond the buffer reads only up to the terminator.
+    const char shortText[] = {'a', 'b', '\0'};
+    EXPECT_EQ(ConvertUtilty::stringWithCString(shortText, 1000), "ab");
+
+    EXPECT_EQ(ConvertUtilty::stringWithCString("Hello"), "Hello");
+    EXPECT_FALSE(ConvertUtilty::stringWithCString("").isNull());
+    EXPECT_TRUE(ConvertUtilty::stringWithCString(nullptr).isNull());
+    EXPECT_TRUE(ConvertUtilty::stringWithCString(nullptr, 3).isNull());
+    // A byte above 0x7F is kept, not dropped with the rest of the text.
+    EXPECT_EQ(ConvertUtilty::stringWithCString("M\xFC" "nchen"), QString::fromUtf16(u"M\u00FCnchen"));
+}
+
+TEST(ConvertUtilty, WideAndSixteenBitStrings)
+{
+    // A character outside the basic plane travels as two units.
+    const QString text = QString::fromUtf16(u"A\u00e9\u20AC\U0001F600z");
+    ASSERT_EQ(text.size(), 6);
+
     wchar_t* wide = ConvertUtilty::NSStringToWCharString(text);
     ASSERT_NE(wide, nullptr);
-    // One 32-bit unit per UTF-16 unit: the emoji stays a surrogate pair.
-    const std::vector<wchar_t> units(wide, wide + 6);
-    EXPECT_EQ(units, (std::vector<wchar_t>{L'A', 0xE9, 0x20AC, 0xD83D, 0xDE00, 0}));
+    const std::vector<wchar_t> expected = {L'A', 0xE9, 0x20AC, 0xD83D, 0xDE00, L'z', 0};
+    EXPECT_EQ(std::vector<wchar_t>(wide, wide + expected.size()), expected);
     EXPECT_EQ(ConvertUtilty::wcStringtoNstring(wide), text);
     std::free(wide);
 
-    wchar_t* none = ConvertUtilty::NSStringToWCharString(QString());
-    ASSERT_NE(none, nullptr);
-    EXPECT_EQ(none[0], 0);
-    std::free(none);
+    wchar_t* empty = ConvertUtilty::NSStringToWCharString(QString());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty[0], 0);
+    std::free(empty);
 
-    // A whole character above U+FFFF from the AT layer keeps its identity.
-    const wchar_t whole[] = {L'x', static_cast<wchar_t>(0x1F600), 0};
-    EXPECT_EQ(ConvertUtilty::wcStringtoNstring(whole), QString::fromUtf16(u"x\U0001F600"));
+    // A unit above U+FFFF is a whole character (the AT layer's USSD and
+    // contact texts), not its low 16 bits; beyond Unicode it is replaced.
+    const wchar_t high[] = {static_cast<wchar_t>(0x10041), L'b', static_cast<wchar_t>(0x1F600), 0};
+    EXPECT_EQ(ConvertUtilty::wcStringtoNstring(high), QString::fromUtf16(u"\U00010041b\U0001F600"));
+    const wchar_t beyond[] = {static_cast<wchar_t>(0x110041), 0};
+    EXPECT_EQ(ConvertUtilty::wcStringtoNstring(beyond), QString(QChar(QChar::ReplacementCharacter)));
     EXPECT_TRUE(ConvertUtilty::wcStringtoNstring(nullptr).isNull());
+    const wchar_t none[] = {0};
+    EXPECT_FALSE(ConvertUtilty::wcStringtoNstring(none).isNull());
 
-    char16_t* u16 = ConvertUtilty::NstringtoUnistr(text);
-    ASSERT_NE(u16, nullptr);
-    EXPECT_EQ(std::u16string(u16), std::u16string(u"A\u00e9\u20ac\U0001F600"));
-    EXPECT_EQ(ConvertUtilty::UnistrtoNstring(u16), text);
-    std::free(u16);
+    uint16_t* units = ConvertUtilty::NstringtoUnistr(text);
+    ASSERT_NE(units, nullptr);
+    const std::vector<uint16_t> expectedUnits = {0x41, 0xE9, 0x20AC, 0xD83D, 0xDE00, 0x7A, 0};
+    EXPECT_EQ(std::vector<uint16_t>(units, units + expectedUnits.size()), expectedUnits);
+    EXPECT_EQ(ConvertUtilty::UnistrtoNstring(units), text);
+    std::free(units);
+
     EXPECT_EQ(ConvertUtilty::NstringtoUnistr(QString()), nullptr);
-    char16_t* emptyUnits = ConvertUtilty::NstringtoUnistr(QStringLiteral(""));
+    uint16_t* emptyUnits = ConvertUtilty::NstringtoUnistr(QStringLiteral(""));
     ASSERT_NE(emptyUnits, nullptr);
     EXPECT_EQ(emptyUnits[0], 0);
     std::free(emptyUnits);
     EXPECT_TRUE(ConvertUtilty::UnistrtoNstring(nullptr).isNull());
 }
 
-TEST(ConvertUtiltyStrings, Files)
+TEST(ConvertUtilty, DatesInTheLocalCalendar)
+{
+    const QDateTime local(QDate(2012, 3, 4), QTime(5, 6, 7));
+    EXPECT_EQ(ConvertUtilty::DateStringWithoutZone(local), "04/03/2012 05:06:07");
+    EXPECT_EQ(ConvertUtilty::DateStringWithoutHMS(local), "04/03/2012 05:06:07");
+    EXPECT_EQ(ConvertUtilty::DateStringWithoutZoneForYYYYMMDD(local), "2012-03-04 05:06:07");
+
+    // A date given in another zone is shown in the local one.
+    const QDateTime utc(QDate(2020, 12, 31), QTime(23, 59, 58), Qt::UTC);
+    const QDateTime there = utc.toLocalTime();
+    EXPECT_EQ(ConvertUtilty::DateStringWithoutZoneForYYYYMMDD(utc),
+              there.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
+TEST(ConvertUtilty, FileTexts)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     auto write = [&](const char* name, const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return dir.filePath(name);
+        QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
     };
-    const QString le = write("le", QByteArray("\xFF\xFE" "2\0" "6\0" "\t\0" "\xAC\x20", 10));
-    const QString be = write("be", QByteArray("\xFE\xFF" "\0" "2" "\0" "6", 6));
-    const QString bare = write("bare", QByteArray("\0" "O" "\0" "K", 4));
-    const QString utf8 = write("utf8", "caf\xC3\xA9");
-    const QString empty = write("empty", QByteArray());
+    const QString word = QString::fromUtf16(u"K\u00f6ln\u20AC");
 
-    EXPECT_EQ(ConvertUtilty::stringWithContentsOfFileUnicodeEncoding(le), QString::fromUtf16(u"26\t\u20ac"));
-    EXPECT_EQ(ConvertUtilty::stringWithContentsOfFileUnicodeEncoding(be), Q("26"));
-    EXPECT_EQ(ConvertUtilty::stringWithContentsOfFileUnicodeEncoding(bare), Q("OK"));
-    EXPECT_EQ(ConvertUtilty::stringWithContentsOfFileUTF8Encoding(utf8), QString::fromUtf16(u"caf\u00e9"));
-    EXPECT_EQ(ConvertUtilty::stringWithContentsOfFileASCIIEncoding(be).size(), 6);
+    EXPECT_EQ(ConvertUtilty::stringWithContentsOfFileUnicodeEncoding(
+                  write("le", QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(word.utf16()),
+                                                                     word.size() * 2))),
+              word);
+    QByteArray be("\xFE\xFF", 2);
+    QByteArray plainBe;
+    for (QChar c : word) {
+        plainBe.append(char(c.unicode() >> 8));
+        plainBe.append(char(c.unicode() & 0xFF));
+    }
+    EXPECT_EQ(ConvertUtilty::stringWithContentsOfFileUnicodeEncoding(write("be", be + plainBe)), word);
+    EXPECT_EQ(ConvertUtilty::stringWithContentsOfFileUnicodeEncoding(write("nobom", plainBe)), word);
+    QString empty = ConvertUtilty::stringWithContentsOfFileUnicodeEncoding(write("empty", QByteArray()));
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_FALSE(empty.isNull());
 
-    const QString read = ConvertUtilty::stringWithContentsOfFileUnicodeEncoding(empty);
-    EXPECT_FALSE(read.isNull());
-    EXPECT_TRUE(read.isEmpty());
-    for (const QString& path : {QString(), QString(""), dir.filePath("missing")}) {
+    EXPECT_EQ(ConvertUtilty::stringWithContentsOfFileUTF8Encoding(write("utf8", word.toUtf8())), word);
+    EXPECT_TRUE(ConvertUtilty::stringWithContentsOfFileUTF8Encoding(write("bad", "a\xC3")).isNull());
+    EXPECT_EQ(ConvertUtilty::stringWithContentsOfFileASCIIEncoding(write("ascii", "plain\r\n")), "plain\r\n");
+
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    for (const QString& path : {QString(), QStringLiteral(""), missing}) {
+        SCOPED_TRACE(path.toStdString());
         EXPECT_TRUE(ConvertUtilty::stringWithContentsOfFileUnicodeEncoding(path).isNull());
         EXPECT_TRUE(ConvertUtilty::stringWithContentsOfFileUTF8Encoding(path).isNull());
         EXPECT_TRUE(ConvertUtilty::stringWithContentsOfFileASCIIEncoding(path).isNull());

@@ -35,3 +35,11 @@ public:
     std::string out;
     int lastDelayMs = 0;
 };
+
+// What the firmware sends for an OK answer (with one information line) and
+// for a verbose error, echo off.
+inline std::string AtOk(const std::string& line = "")
+{
+    return line.empty() ? "\r\nOK\r\n" : "\r\n" + line + "\r\n\r\nOK\r\n";
+}
+inline std::string AtCme(const std::string& text) { return "\r\n+CME ERROR: " + text + "\r\n"; }

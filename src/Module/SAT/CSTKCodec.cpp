@@ -25,30 +25,10 @@ namespace {
 
 constexpr std::string_view kTag = "+STGI:";
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool HexBytes(std::string_view hex, std::vector<uint8_t>& bytes)
 {
-    if (hex.size() % 2 != 0)
-        return false;
     bytes.clear();
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        int hi = HexDigit(hex[i]);
-        int lo = HexDigit(hex[i + 1]);
-        if (hi < 0 || lo < 0)
-            return false;
-        bytes.push_back(static_cast<uint8_t>(hi << 4 | lo));
-    }
-    return true;
+    return AtHexToBytes(hex, bytes);
 }
 
 std::string_view Trim(std::string_view s)

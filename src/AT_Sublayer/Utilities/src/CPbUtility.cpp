@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kShort = 1000;
-const std::initializer_list<const char*> kCharSetFinals = {"OK", "ERROR", "+CME ERROR"};
 
 // Numbers the modem could not take anyway stay out of the command buffer.
 constexpr std::size_t kNumberLimitUnknown = 80;
@@ -93,18 +92,10 @@ int CPbUtility::QueryLengths(int& numberLen, int& nameLen)
     return 0;
 }
 
-int CPbUtility::SelectCharSet(int code, int codePage, int part)
+int CPbUtility::SelectUcs2()
 {
-    std::string name;
-    if (!AtTeCharSetName(code, codePage, part, name))
-        return 1;
-    std::string command;
-    if (!FormatCommand(command, "AT+CSCS=\"%s\"\r", name.c_str()))
-        return 1;
-    std::string answer;
-    if (WriteComm(answer, command.c_str(), nullptr, kShort, kCharSetFinals) != 0)
-        return 1;
-    return AtContains(answer, "OK") ? 0 : 1;
+    // Every failure of the selection is a plain failure here.
+    return SelectCharSet(5) == 0 ? 0 : 1;
 }
 
 int CPbUtility::PBGetConstraint(TPbConstraint& constraint, bool meFlag)
@@ -210,7 +201,7 @@ int CPbUtility::ReadList(int storage, std::list<TPbBaseItem>& out)
         m_itemsValid[storage] = true;
         return 0;
     }
-    rc = SelectCharSet(5);
+    rc = SelectUcs2();
     if (rc != 0)
         return rc;
     std::string command;
@@ -323,7 +314,7 @@ int CPbUtility::WriteEntry(int storage, int index, const TPbBaseInfo& info)
                        hexName.c_str()))
         return 1;
 
-    int rc = SelectCharSet(5);
+    int rc = SelectUcs2();
     if (rc != 0)
         return rc;
     rc = SelectStorage(storage);

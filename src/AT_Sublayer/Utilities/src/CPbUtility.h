@@ -70,7 +70,7 @@ private:
     int SelectStorage(int storage);
     int QueryStorage(int storage);
     int QueryLengths(int& numberLen, int& nameLen);
-    int SelectCharSet(int code, int codePage = 0, int part = 0);
+    int SelectUcs2();
     int ReadList(int storage, std::list<TPbBaseItem>& out);
     bool IsAcceptedNumber(int storage, const std::string& number) const;
     int WriteEntry(int storage, int index, const TPbBaseInfo& info);

@@ -79,8 +79,6 @@ int CSystemUtility::QueryTrimmed(const char* command, char* field, std::size_t s
     return 0;
 }
 
-int CSystemUtility::QueryImsi(char* imsi) { return ReadImsi(imsi); }
-
 int CSystemUtility::QueryQcnVersion(char* field)
 {
     std::string answer;
@@ -114,7 +112,7 @@ int CSystemUtility::SystemGetEquipmentInfo(TEquipmentInfo& info)
         info.validMask |= 4;
     QueryTrimmed("AT+CGSN\r", info.serialNumber, sizeof info.serialNumber);
     info.validMask |= 8;
-    if (QueryImsi(info.imsi) == 0)
+    if (ReadImsi(info.imsi) == 0)
         info.validMask |= 16;
     SystemGetMsisdn(info.msisdn);
     info.validMask |= 32;

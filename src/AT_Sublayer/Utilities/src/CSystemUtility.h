@@ -55,7 +55,6 @@ public:
 
 private:
     int QueryTrimmed(const char* command, char* field, std::size_t size);
-    int QueryImsi(char* imsi);
     int QueryQcnVersion(char* field);
     int ManualDisconnect(const char* command, const char* linkDownAnswer);
 };

@@ -9,21 +9,6 @@ const std::initializer_list<const char*> kCharSetFinals = {"OK", "ERROR", "+CME 
 
 } // namespace
 
-int CUssdUility::SelectCharSet(int code, int codePage, int part)
-{
-    std::string name;
-    if (!AtTeCharSetName(code, codePage, part, name))
-        return 1;
-    std::string command;
-    if (!FormatCommand(command, "AT+CSCS=\"%s\"\r", name.c_str()))
-        return 1;
-    std::string answer;
-    int rc = WriteComm(answer, command.c_str(), nullptr, 1000, kCharSetFinals);
-    if (rc != 0)
-        return rc;
-    return AtContains(answer, "OK") ? 0 : 1;
-}
-
 int CUssdUility::CheckUssdState(int& n)
 {
     std::string answer;

@@ -49,7 +49,5 @@ public:
     static int HexValue(char c) { return AtHexValue(c); }
 
 private:
-    int SelectCharSet(int code, int codePage = 0, int part = 0);
-
     int m_nSessionState = 0;
 };

@@ -87,16 +87,7 @@ int CSmsUtility::GetTpduType(uint8_t firstOctet)
 
 bool CSmsUtility::IsReplaceShortMessage(uint8_t pid) { return pid >= 0x41 && pid <= 0x47; }
 
-int CSmsUtility::HexCharToInt(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+int CSmsUtility::HexCharToInt(char c) { return AtHexValue(c); }
 
 int CSmsUtility::BcdToInt(uint8_t bcd) { return (bcd >> 4) * 10 + (bcd & 0x0F); }
 

@@ -1,0 +1,111 @@
+#pragma once
+
+// A GoogleMock of the whole AT layer interface.
+
+#include <gmock/gmock.h>
+
+#include "TInterfaceAtSublayer.h"
+
+class MockAtSublayer : public TInterfaceAtSublayer {
+public:
+    MOCK_METHOD(int, StartCommunication, (const void*), (override));
+    MOCK_METHOD(int, EndCommunication, (), (override));
+    MOCK_METHOD(int, RestartCommunication, (), (override));
+    MOCK_METHOD(int, CancelCurATExecution, (), (override));
+    MOCK_METHOD(int, RegisterReportCallback, (UpperReportCallback, void*), (override));
+    MOCK_METHOD(int, RegisterLowerCBs, (const TInterfaceAtSublayerLower&), (override));
+    MOCK_METHOD(int, GetUpperReport, (UpperReportCallback&, void*&), (override));
+    MOCK_METHOD(int, SystemInitComm, (), (override));
+    MOCK_METHOD(int, SystemSyncComm, (), (override));
+    MOCK_METHOD(int, SystemGetEquipmentInfo, (TEquipmentInfo&), (override));
+    MOCK_METHOD(int, SystemGetPdpContext, (char*, char*, char*), (override));
+    MOCK_METHOD(int, SystemSetPdpContext, (const char*, const char*), (override));
+    MOCK_METHOD(int, SystemSetPdpContext, (const char*, const char*, const char*, const char*), (override));
+    MOCK_METHOD(int, SystemGetPhoneFunctionality, (int&), (override));
+    MOCK_METHOD(int, SystemSetPhoneFunctionality, (int), (override));
+    MOCK_METHOD(int, SystemGetDeviceStartState, (int&), (override));
+    MOCK_METHOD(int, SystemSetDeviceStartState, (int), (override));
+    MOCK_METHOD(int, SystemGetCUREF, (char*), (override));
+    MOCK_METHOD(int, SystemGetMsisdn, (char*), (override));
+    MOCK_METHOD(int, SystemSetAutoConnect, (int, bool), (override));
+    MOCK_METHOD(int, SystemGetAutoConnectStatus, (char*), (override));
+    MOCK_METHOD(int, SystemEcmManualConnect, (int, int, std::string, int, int, std::string, std::string), (override));
+    MOCK_METHOD(int, SystemEcmManualDisConnect, (), (override));
+    MOCK_METHOD(int, SystemGetConnectStatus, (int&), (override));
+    MOCK_METHOD(int, SystemEcmSetAuthUserNamePswd, (int, int, std::string&, std::string&), (override));
+    MOCK_METHOD(int, SystemATManualConnect, (int, int, std::string, int, int, std::string, std::string), (override));
+    MOCK_METHOD(int, SystemATManualDisConnect, (), (override));
+    MOCK_METHOD(int, SystemATConnectStatus, (int&), (override));
+    MOCK_METHOD(int, PINCheckState, (int&), (override));
+    MOCK_METHOD(int, PINEnable, (int, const char*), (override));
+    MOCK_METHOD(int, PINGetInfo, (int, TPinInfo&), (override));
+    MOCK_METHOD(int, PINChange, (const char*, const char*), (override));
+    MOCK_METHOD(int, PINVerify, (const char*), (override));
+    MOCK_METHOD(int, PINVerifyPuk, (const char*, const char*), (override));
+    MOCK_METHOD(int, PINGetState, (int&), (override));
+    MOCK_METHOD(int, PINGetSLRetry, (int&), (override));
+    MOCK_METHOD(int, PINSetSLRetry, (int), (override));
+    MOCK_METHOD(int, NetworkGetInfo, (TNetworkInfo&), (override));
+    MOCK_METHOD(int, NetworkGetList, (std::list<TNetworkListItem>&), (override));
+    MOCK_METHOD(int, NetworkSet, (int, int, int, const char*, int), (override));
+    MOCK_METHOD(int, NetworkInit, (), (override));
+    MOCK_METHOD(int, NetworkGetRegState, (int, int&, int*, int*), (override));
+    MOCK_METHOD(int, NetworkGetPSAttachState, (int&), (override));
+    MOCK_METHOD(int, NetworkGetRssiLevel, (int&), (override));
+    MOCK_METHOD(int, NetworkSetBand, (int), (override));
+    MOCK_METHOD(int, NetworkGetBand, (int&), (override));
+    MOCK_METHOD(int, NetworkSetMode, (int), (override));
+    MOCK_METHOD(int, NetworkGetMode, (int&), (override));
+    MOCK_METHOD(int, NetworkGetSignalDBValue, (int&), (override));
+    MOCK_METHOD(int, NetworkGetShortName, (char*), (override));
+    MOCK_METHOD(int, NetworkSetReattachPS, (int), (override));
+    MOCK_METHOD(int, NetworkGetRsrpLevel, (int&), (override));
+    MOCK_METHOD(int, NetworkGetBearer, (int&), (override));
+    MOCK_METHOD(int, PBGetConstraint, (TPbConstraint&, bool), (override));
+    MOCK_METHOD(int, PBInitList, (std::list<TPbItem>&), (override));
+    MOCK_METHOD(int, PBSetMeFlag, (bool), (override));
+    MOCK_METHOD(int, PBDeleteItem, (int, int), (override));
+    MOCK_METHOD(int, PBUpdateItem, (const TPbItem&), (override));
+    MOCK_METHOD(int, PBGetStorageInfo, (TPbStorageInfo&), (override));
+    MOCK_METHOD(int, PBAddItem, (const TPbNewItem&, int&), (override));
+    MOCK_METHOD(int, SMSInit, (), (override));
+    MOCK_METHOD(int, SMSGetServiceCentre, (TSmsAddress&), (override));
+    MOCK_METHOD(int, SMSSetServiceCentre, (const TSmsAddress&), (override));
+    MOCK_METHOD(int, SMSGetList, (std::list<TSmsListItem>&), (override));
+    MOCK_METHOD(int, SMSGetIncomingSMSInPC, (std::list<TSmsListItem>&), (override));
+    MOCK_METHOD(int, SMSDelete, (int), (override));
+    MOCK_METHOD(int, SMSWriteSubmitSMS, (const TSmsSendItem&, int, bool, TSmsListItem&), (override));
+    MOCK_METHOD(int, SMSMove, (int, int, TSmsListItem&), (override));
+    MOCK_METHOD(int, SMSSend, (const TSmsSendItem&), (override));
+    MOCK_METHOD(int, SMSOnReceive, (const char*, TSmsListItem&, int&), (override));
+    MOCK_METHOD(int, SMSSetPreferredStorage, (int), (override));
+    MOCK_METHOD(int, SMSGetPreferredStorage, (int&), (override));
+    MOCK_METHOD(int, SMSSetValidPeriod, (const TSmsValidPeriod&), (override));
+    MOCK_METHOD(int, SMSEnableStatusReport, (int), (override));
+    MOCK_METHOD(int, SMSGetStorageState, (TSmsStorageState&), (override));
+    MOCK_METHOD(int, SMSRegisterPCCallback, (void*, SmsPCListCallback, SmsPCSaveCallback, SmsPCDeleteCallback, int, int, SmsPCMarkCallback), (override));
+    MOCK_METHOD(int, SMSSetIMSI, (const char*), (override));
+    MOCK_METHOD(int, SMSSetLatinSupport, (int), (override));
+    MOCK_METHOD(int, SMSRegisterSMSFilter, (SmsFilterCallback, SmsFilterReportCallback, void*, void*), (override));
+    MOCK_METHOD(int, SMSModifyTag, (int, int), (override));
+    MOCK_METHOD(int, CheckUssdState, (int&), (override));
+    MOCK_METHOD(int, SetUssdState, (int&), (override));
+    MOCK_METHOD(int, SendUssdCmd, (std::wstring), (override));
+    MOCK_METHOD(int, SendUssdCancelCmd, (), (override));
+    MOCK_METHOD(int, UssdOnReceive, (const char*, TUssdItem&), (override));
+    MOCK_METHOD(int, CallInit, (), (override));
+    MOCK_METHOD(int, CallDial, (const char*), (override));
+    MOCK_METHOD(int, CallAnswer, (), (override));
+    MOCK_METHOD(int, CallHangUp, (), (override));
+    MOCK_METHOD(int, CallSendDTMF, (char), (override));
+    MOCK_METHOD(int, CallHandleCallEnd, (bool&), (override));
+    MOCK_METHOD(int, CallHandleRing, (std::string&), (override));
+    MOCK_METHOD(int, CallCheckState, (std::list<TCallItemState>&), (override));
+    MOCK_METHOD(int, GPSInit, (), (override));
+    MOCK_METHOD(int, GPSUninit, (), (override));
+    MOCK_METHOD(int, STKSendCommand, (const char*, std::string&), (override));
+    MOCK_METHOD(int, STKHandleReport, (const char*, std::string&), (override));
+    MOCK_METHOD(int, STKInit, (std::string&), (override));
+    MOCK_METHOD(int, STKGetCurrentProactiveCommand, (int&, std::string&), (override));
+    MOCK_METHOD(int, NetworkGetRscpLevel, (int&), (override));
+};
