@@ -4,12 +4,16 @@ if(NOT TARGET Qt6::Gui)
 endif()
 
 add_executable(gen_skin ${CMAKE_CURRENT_LIST_DIR}/tools/gen_skin.cpp)
-target_include_directories(gen_skin PRIVATE ${CMAKE_SOURCE_DIR}/src/SystemUtility)
+target_include_directories(gen_skin PRIVATE ${CMAKE_SOURCE_DIR}/src/SystemUtility
+  ${CMAKE_SOURCE_DIR}/src/GUIUtility)
 target_link_libraries(gen_skin PRIVATE Qt6::Gui)
 set_target_properties(gen_skin PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 set(NETDECK_SKIN_PICTURES
-  Common_Button.png Check_BTN.png Radio_BTN.png Menu_Check.png Menu_UN_Check.png ScrollBar.png)
+  Common_Button.png Check_BTN.png Radio_BTN.png Menu_Check.png Menu_UN_Check.png ScrollBar.png
+  Table_BTN.PNG Dlg_Small_BK.png Main_BK.png
+  Main_BTN_Connect.png Main_BTN_Account.png Main_BTN_Communication.png Main_BTN_Statistics.png
+  Main_BTN_Config.png Main_BTN_Help.png Main_BTN_SMS.PNG Main_BTN_Contact.PNG)
 list(TRANSFORM NETDECK_SKIN_PICTURES PREPEND ${NETDECK_RESOURCES_DIR}/ OUTPUT_VARIABLE NETDECK_SKIN_OUTPUTS)
 add_custom_command(
   OUTPUT ${NETDECK_SKIN_OUTPUTS}

@@ -169,9 +169,10 @@ Reply SystemFeature::ecm(const AtCommand& c)
         m_linkUpAt.reset();
         return Reply::ok({"+ECM: instance0 : rm start link down"});
     }
-    // AT+ECM=<instance>,1,"<apn>",<ip type>,<auth>,"<user>","<password>": the
-    // instance is 0 as in the query and the link-down forms; 1 is taken too.
-    if (f.size() != 7 || (f[0] != "0" && f[0] != "1") || f[1] != "1")
+    // AT+ECM=<instance>,1,"<apn>",<ip type>,<auth>,"<user>","<password>":
+    // the second field is the operation, as in the "0,0" disconnect and the
+    // "0,?" query of instance 0.
+    if (f.size() != 7 || f[1] != "1")
         return Reply::err();
     if (refuseConnect || cfun != 1)
         return Reply::err();

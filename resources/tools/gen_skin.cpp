@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "CommonFunction.h"
+#include "SkinScrollBarSheet.h"
 
 namespace {
 
@@ -218,27 +219,235 @@ void track(QPainter& p, const QRectF& piece, bool vertical)
 
 QImage scrollBarSheet()
 {
-    const int w = 64;
-    const int h = 96;
-    QImage image = blank(w, h);
+    using Sheet = SkinScrollBarSheet;
+    const QSize size = Sheet::sheetSize();
+    QImage image = blank(size.width(), size.height());
     QPainter p(&image);
     prepare(p);
     // Each piece at its place in the sheet, given bottom-left like the frames.
-    const auto at = [h](qreal x, qreal y, qreal pw, qreal ph) {
-        return CommonFunction::qtRectFromFrame(QRectF(x, y, pw, ph), h);
+    const auto at = [&size](Sheet::Piece piece) {
+        return CommonFunction::qtRectFromFrame(Sheet::pieceSource(piece), size.height());
     };
-    knobPiece(p, at(0, 0, 8, 16), false, 1);
-    knobPiece(p, at(8, 0, 8, 16), false, 0);
-    knobPiece(p, at(16, 0, 8, 16), false, 2);
-    track(p, at(26, 0, 4, 16), false);
-    arrow(p, at(0, 16, 16, 16), 90, true);   // left
-    arrow(p, at(0, 32, 16, 16), -90, true);  // right
-    knobPiece(p, at(32, 72, 16, 8), true, 1);
-    knobPiece(p, at(32, 80, 16, 8), true, 0);
-    knobPiece(p, at(32, 88, 16, 8), true, 2);
-    track(p, at(48, 88, 16, 8), true);
-    arrow(p, at(0, 80, 16, 16), 0, false);   // down, also the pop-up arrow
-    arrow(p, at(16, 80, 16, 16), 180, true); // up
+    knobPiece(p, at(Sheet::HorizontalKnobStart), false, 1);
+    knobPiece(p, at(Sheet::HorizontalKnobMiddle), false, 0);
+    knobPiece(p, at(Sheet::HorizontalKnobEnd), false, 2);
+    track(p, at(Sheet::HorizontalTrack), false);
+    arrow(p, at(Sheet::LeftArrow), 90, true);
+    arrow(p, at(Sheet::RightArrow), -90, true);
+    knobPiece(p, at(Sheet::VerticalKnobStart), true, 1);
+    knobPiece(p, at(Sheet::VerticalKnobMiddle), true, 0);
+    knobPiece(p, at(Sheet::VerticalKnobEnd), true, 2);
+    track(p, at(Sheet::VerticalTrack), true);
+    arrow(p, at(Sheet::DownArrow), 0, false); // also the pop-up arrow
+    arrow(p, at(Sheet::UpArrow), 180, true);
+    return image;
+}
+
+// The deep gold of the window's header band, under the main tabs.
+const QColor kHeaderTop(0xd9, 0xa8, 0x12);
+const QColor kHeaderBottom(0x9c, 0x72, 0x00);
+// The light body of the window and the dialogs.
+const QColor kBodyTop(0xfb, 0xfa, 0xf5);
+const QColor kBodyBottom(0xee, 0xeb, 0xe1);
+
+// A tab face: rounded at the top, open at the bottom where it meets the page.
+void tabFace(QPainter& p, const QRectF& r, const QColor& top, const QColor& bottom,
+             const QColor& border)
+{
+    QPainterPath path;
+    const qreal radius = 6;
+    path.moveTo(r.left(), r.bottom());
+    path.lineTo(r.left(), r.top() + radius);
+    path.quadTo(r.left(), r.top(), r.left() + radius, r.top());
+    path.lineTo(r.right() - radius, r.top());
+    path.quadTo(r.right(), r.top(), r.right(), r.top() + radius);
+    path.lineTo(r.right(), r.bottom());
+    QLinearGradient gradient(r.topLeft(), r.bottomLeft());
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    p.fillPath(path, gradient);
+    p.setPen(QPen(border, 1.0));
+    p.drawPath(path);
+}
+
+enum class Icon { Connect, Account, Communication, Statistics, Config, Help, Sms, Contact };
+
+// The tab's symbol in a square of side s centred on c.
+void drawIcon(QPainter& p, Icon icon, const QPointF& c, qreal s, const QColor& ink)
+{
+    p.save();
+    p.translate(c.x() - s / 2, c.y() - s / 2);
+    p.scale(s / 24.0, s / 24.0);
+    QPen pen(ink, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (icon) {
+    case Icon::Connect: // signal bars
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        for (int i = 0; i < 4; ++i)
+            p.drawRoundedRect(QRectF(2 + i * 5.5, 20 - (i + 1) * 4.5, 4, (i + 1) * 4.5), 1, 1);
+        break;
+    case Icon::Account: // a person
+    case Icon::Contact:
+        p.drawEllipse(QPointF(12, 8), 4.5, 4.5);
+        p.drawArc(QRectF(3, 14, 18, 16), 0, 180 * 16);
+        if (icon == Icon::Contact) {
+            p.drawLine(QPointF(1, 4), QPointF(1, 20));
+            p.drawLine(QPointF(23, 4), QPointF(23, 20));
+        }
+        break;
+    case Icon::Communication: // an envelope
+        p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(3, 6.5), QPointF(12, 13), QPointF(21, 6.5)}));
+        break;
+    case Icon::Sms: { // a speech bubble
+        QPainterPath bubble;
+        bubble.addRoundedRect(QRectF(2, 3, 20, 14), 4, 4);
+        bubble.moveTo(7, 17);
+        bubble.lineTo(6, 22);
+        bubble.lineTo(12, 17);
+        p.drawPath(bubble.simplified());
+        break;
+    }
+    case Icon::Statistics: // a bar chart
+        p.drawPolyline(QPolygonF({QPointF(2, 2), QPointF(2, 22), QPointF(22, 22)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRect(QRectF(6, 13, 3.5, 7));
+        p.drawRect(QRectF(11.5, 7, 3.5, 13));
+        p.drawRect(QRectF(17, 10, 3.5, 10));
+        break;
+    case Icon::Config: { // a gear
+        for (int i = 0; i < 8; ++i) {
+            p.save();
+            p.translate(12, 12);
+            p.rotate(i * 45);
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            p.drawRoundedRect(QRectF(-2, -11, 4, 5), 1, 1);
+            p.restore();
+        }
+        p.setPen(QPen(ink, 3.0));
+        p.drawEllipse(QPointF(12, 12), 6, 6);
+        break;
+    }
+    case Icon::Help: { // a question mark in a ring
+        p.drawEllipse(QPointF(12, 12), 10, 10);
+        QPainterPath mark;
+        mark.moveTo(8.5, 9.5);
+        mark.cubicTo(8.5, 5, 15.5, 5, 15.5, 9.5);
+        mark.cubicTo(15.5, 12.5, 12, 12.5, 12, 15);
+        p.drawPath(mark);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(12, 18.3), 1.4, 1.4);
+        break;
+    }
+    }
+    p.restore();
+}
+
+// A main tab: normal (light symbol on the gold band), mouse over (a soft
+// glow), on (the light page colour, as if the tab were part of the page),
+// disabled (a faint symbol).
+QImage mainTab(Icon icon)
+{
+    return strip(100, 64, [icon](QPainter& p, const QRectF& q, int state) {
+        const QRectF face = q.adjusted(4, 6, -4, 0);
+        const QPointF centre(q.center().x(), q.top() + 33);
+        switch (state) {
+        case 0:
+            drawIcon(p, icon, centre, 30, QColor(0xff, 0xfb, 0xea));
+            break;
+        case 1:
+            tabFace(p, face, QColor(255, 255, 255, 90), QColor(255, 255, 255, 40),
+                    QColor(255, 255, 255, 120));
+            drawIcon(p, icon, centre, 30, Qt::white);
+            break;
+        case 2:
+            tabFace(p, face, kBodyTop, kBodyTop, QColor(0x79, 0x5a, 0x00));
+            drawIcon(p, icon, centre, 30, kFaces[2].ink);
+            break;
+        default:
+            drawIcon(p, icon, centre, 30, QColor(255, 255, 255, 90));
+            break;
+        }
+    });
+}
+
+// The tabs of a framed page: dark when off (white titles), light when on
+// (black titles).
+QImage tableButton()
+{
+    return strip(110, 30, [](QPainter& p, const QRectF& q, int state) {
+        const QRectF face = q.adjusted(1.5, 2.5, -1.5, 0);
+        switch (state) {
+        case 0:
+            tabFace(p, face, kHeaderTop.darker(115), kHeaderBottom.darker(120), kHeaderBottom.darker(160));
+            break;
+        case 1:
+            tabFace(p, face, kBodyTop, kBodyTop, kFaces[2].border);
+            break;
+        case 2:
+            tabFace(p, face, kFaces[1].top, kFaces[1].bottom, kFaces[1].border);
+            break;
+        default:
+            tabFace(p, face, kFaces[3].top, kFaces[3].bottom, kFaces[3].border);
+            break;
+        }
+    });
+}
+
+// The small dialogs: a light rounded panel with a gold rule under the top.
+QImage dialogBackground()
+{
+    QImage image = blank(360, 140);
+    QPainter p(&image);
+    prepare(p);
+    const QRectF r(0.5, 0.5, 359, 139);
+    QPainterPath path;
+    path.addRoundedRect(r, 10, 10);
+    QLinearGradient gradient(r.topLeft(), r.bottomLeft());
+    gradient.setColorAt(0, kBodyTop);
+    gradient.setColorAt(1, kBodyBottom);
+    p.fillPath(path, gradient);
+    p.save();
+    p.setClipPath(path);
+    QLinearGradient band(QPointF(0, 0), QPointF(0, 8));
+    band.setColorAt(0, kHeaderTop);
+    band.setColorAt(1, kHeaderBottom);
+    p.fillRect(QRectF(0, 0, 360, 8), band);
+    p.restore();
+    p.setPen(QPen(kFaces[2].border, 1.0));
+    p.drawPath(path);
+    return image;
+}
+
+// The main window: the gold header band that holds the module tabs, the
+// light page area and a status strip at the bottom.
+QImage mainBackground()
+{
+    const int w = 680;
+    const int h = 480;
+    const int header = 80;
+    const int status = 24;
+    QImage image = blank(w, h);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient band(QPointF(0, 0), QPointF(0, header));
+    band.setColorAt(0, kHeaderTop);
+    band.setColorAt(1, kHeaderBottom);
+    p.fillRect(QRectF(0, 0, w, header), band);
+    QLinearGradient body(QPointF(0, header), QPointF(0, h - status));
+    body.setColorAt(0, kBodyTop);
+    body.setColorAt(1, kBodyBottom);
+    p.fillRect(QRectF(0, header, w, h - header - status), body);
+    p.fillRect(QRectF(0, h - status, w, status), QColor(0xe0, 0xdc, 0xcf));
+    p.setPen(QPen(kFaces[0].border, 1.0));
+    p.drawLine(QPointF(0, h - status + 0.5), QPointF(w, h - status + 0.5));
+    p.setPen(QPen(QColor(0x79, 0x5a, 0x00), 1.0));
+    p.drawLine(QPointF(0, header - 0.5), QPointF(w, header - 0.5));
     return image;
 }
 
@@ -265,6 +474,17 @@ int main(int argc, char** argv)
         {"Menu_Check.png", menuCheck()},
         {"Menu_UN_Check.png", menuUnCheck()},
         {"ScrollBar.png", scrollBarSheet()},
+        {"Table_BTN.PNG", tableButton()},
+        {"Dlg_Small_BK.png", dialogBackground()},
+        {"Main_BK.png", mainBackground()},
+        {"Main_BTN_Connect.png", mainTab(Icon::Connect)},
+        {"Main_BTN_Account.png", mainTab(Icon::Account)},
+        {"Main_BTN_Communication.png", mainTab(Icon::Communication)},
+        {"Main_BTN_Statistics.png", mainTab(Icon::Statistics)},
+        {"Main_BTN_Config.png", mainTab(Icon::Config)},
+        {"Main_BTN_Help.png", mainTab(Icon::Help)},
+        {"Main_BTN_SMS.PNG", mainTab(Icon::Sms)},
+        {"Main_BTN_Contact.PNG", mainTab(Icon::Contact)},
     };
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.name));

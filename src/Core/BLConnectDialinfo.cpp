@@ -1,135 +1,44 @@
 #include "BLConnectDialinfo.h"
 
-#include "BLCoding.h"
+#include "BLPINInfo.h"
 
-QDataStream& operator<<(QDataStream& out, const BLConnectDialinfo& value)
+QDataStream& operator<<(QDataStream& s, const BLConnectDialinfo& v)
 {
-    out << value.strDialNumber;
-    out << value.strAccountName;
-    out << value.strPassword;
-    out << value.strAPN;
-    out << value.strDNS1;
-    out << value.strDNS2;
-    out << value.authType;
-    return out;
+    return s << v.strDialNumber << v.strAccountName << v.strPassword << v.strAPN << v.strDNS1 << v.strDNS2
+             << qint32(v.authType);
 }
 
-QDataStream& operator>>(QDataStream& in, BLConnectDialinfo& value)
+QDataStream& operator>>(QDataStream& s, BLConnectDialinfo& v)
 {
-    in >> value.strDialNumber;
-    in >> value.strAccountName;
-    in >> value.strPassword;
-    in >> value.strAPN;
-    in >> value.strDNS1;
-    in >> value.strDNS2;
-    in >> value.authType;
-    return in;
+    return s >> v.strDialNumber >> v.strAccountName >> v.strPassword >> v.strAPN >> v.strDNS1 >> v.strDNS2 >>
+           v.authType;
 }
 
-QDebug operator<<(QDebug debug, const BLConnectDialinfo& value)
+QDataStream& operator<<(QDataStream& s, const BLConnectStatistics& v)
 {
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "BLConnectDialinfo("
-                    << "strDialNumber: " << value.strDialNumber
-                    << ", strAccountName: " << value.strAccountName
-                    << ", strPassword: " << bl::masked(value.strPassword)
-                    << ", strAPN: " << value.strAPN
-                    << ", strDNS1: " << value.strDNS1
-                    << ", strDNS2: " << value.strDNS2
-                    << ", authType: " << value.authType
-                    << ")";
-    return debug;
+    return s << v.nDurationSeconds << v.nSentBytes << v.nReceivedBytes << v.nSentBPS << v.nReceivedBPS
+             << v.nMaxSentBPS << v.nMaxReceivedPBS;
 }
 
-QDataStream& operator<<(QDataStream& out, const BLConnectStatistics& value)
+QDataStream& operator>>(QDataStream& s, BLConnectStatistics& v)
 {
-    out << value.nDurationSeconds;
-    out << value.nSentBytes;
-    out << value.nReceivedBytes;
-    out << value.nSentBPS;
-    out << value.nReceivedBPS;
-    out << value.nMaxSentBPS;
-    out << value.nMaxReceivedPBS;
-    return out;
+    return s >> v.nDurationSeconds >> v.nSentBytes >> v.nReceivedBytes >> v.nSentBPS >> v.nReceivedBPS >>
+           v.nMaxSentBPS >> v.nMaxReceivedPBS;
 }
 
-QDataStream& operator>>(QDataStream& in, BLConnectStatistics& value)
-{
-    in >> value.nDurationSeconds;
-    in >> value.nSentBytes;
-    in >> value.nReceivedBytes;
-    in >> value.nSentBPS;
-    in >> value.nReceivedBPS;
-    in >> value.nMaxSentBPS;
-    in >> value.nMaxReceivedPBS;
-    return in;
-}
+QDataStream& operator<<(QDataStream& s, const SysIPType& v) { return s << v.pdpId << v.ipType << v.APNStr << v.DNSStr; }
 
-QDebug operator<<(QDebug debug, const BLConnectStatistics& value)
-{
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "BLConnectStatistics("
-                    << "nDurationSeconds: " << value.nDurationSeconds
-                    << ", nSentBytes: " << value.nSentBytes
-                    << ", nReceivedBytes: " << value.nReceivedBytes
-                    << ", nSentBPS: " << value.nSentBPS
-                    << ", nReceivedBPS: " << value.nReceivedBPS
-                    << ", nMaxSentBPS: " << value.nMaxSentBPS
-                    << ", nMaxReceivedPBS: " << value.nMaxReceivedPBS
-                    << ")";
-    return debug;
-}
+QDataStream& operator>>(QDataStream& s, SysIPType& v) { return s >> v.pdpId >> v.ipType >> v.APNStr >> v.DNSStr; }
 
-QDataStream& operator<<(QDataStream& out, const SysIPType& value)
-{
-    out << value.pdpId;
-    out << value.ipType;
-    out << value.APNStr;
-    out << value.DNSStr;
-    return out;
-}
+QDataStream& operator<<(QDataStream& s, const SetECMAutoConnect& v) { return s << qint32(v.nState) << v.bIsCfun; }
 
-QDataStream& operator>>(QDataStream& in, SysIPType& value)
-{
-    in >> value.pdpId;
-    in >> value.ipType;
-    in >> value.APNStr;
-    in >> value.DNSStr;
-    return in;
-}
+QDataStream& operator>>(QDataStream& s, SetECMAutoConnect& v) { return s >> v.nState >> v.bIsCfun; }
 
-QDebug operator<<(QDebug debug, const SysIPType& value)
+QDebug operator<<(QDebug d, const BLConnectDialinfo& v)
 {
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "SysIPType("
-                    << "pdpId: " << value.pdpId
-                    << ", ipType: " << value.ipType
-                    << ", APNStr: " << value.APNStr
-                    << ", DNSStr: " << value.DNSStr
-                    << ")";
-    return debug;
-}
-
-QDataStream& operator<<(QDataStream& out, const SetECMAutoConnect& value)
-{
-    out << value.nState;
-    out << value.bIsCfun;
-    return out;
-}
-
-QDataStream& operator>>(QDataStream& in, SetECMAutoConnect& value)
-{
-    in >> value.nState;
-    in >> value.bIsCfun;
-    return in;
-}
-
-QDebug operator<<(QDebug debug, const SetECMAutoConnect& value)
-{
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "SetECMAutoConnect("
-                    << "nState: " << value.nState
-                    << ", bIsCfun: " << value.bIsCfun
-                    << ")";
-    return debug;
+    QDebugStateSaver saver(d);
+    d.nospace() << "BLConnectDialinfo(strDialNumber=" << v.strDialNumber << ", strAccountName=" << v.strAccountName
+                << ", strPassword=" << BLMaskedSecret(v.strPassword) << ", strAPN=" << v.strAPN
+                << ", strDNS1=" << v.strDNS1 << ", strDNS2=" << v.strDNS2 << ", authType=" << v.authType << ')';
+    return d;
 }

@@ -1,33 +1,23 @@
 #pragma once
 
 #include <QDataStream>
-#include <QDateTime>
 #include <QDebug>
 #include <QMetaType>
 #include <QString>
-#include <QStringList>
 
-// A connection profile to dial.
-class BLConnectDialinfo {
-public:
+struct BLConnectDialinfo {
     QString strDialNumber;
     QString strAccountName;
     QString strPassword;
     QString strAPN;
     QString strDNS1;
     QString strDNS2;
-    int authType = 0; // authentication type
-
+    int authType = 0;
     bool operator==(const BLConnectDialinfo&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLConnectDialinfo& value);
-QDataStream& operator>>(QDataStream& in, BLConnectDialinfo& value);
-QDebug operator<<(QDebug debug, const BLConnectDialinfo& value);
-Q_DECLARE_METATYPE(BLConnectDialinfo)
 
-// Traffic of the current connection; rates in bytes per second.
-class BLConnectStatistics {
-public:
+// Rates in bytes per second.
+struct BLConnectStatistics {
     quint32 nDurationSeconds = 0;
     quint64 nSentBytes = 0;
     quint64 nReceivedBytes = 0;
@@ -35,38 +25,37 @@ public:
     quint32 nReceivedBPS = 0;
     quint32 nMaxSentBPS = 0;
     quint32 nMaxReceivedPBS = 0;
-
     bool operator==(const BLConnectStatistics&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLConnectStatistics& value);
-QDataStream& operator>>(QDataStream& in, BLConnectStatistics& value);
-QDebug operator<<(QDebug debug, const BLConnectStatistics& value);
-Q_DECLARE_METATYPE(BLConnectStatistics)
 
-// A PDP context: identifier, type text, APN and DNS.
-class SysIPType {
-public:
+// A PDP context: identifier, type text, APN, DNS.
+struct SysIPType {
     QString pdpId;
     QString ipType;
     QString APNStr;
     QString DNSStr;
-
     bool operator==(const SysIPType&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const SysIPType& value);
-QDataStream& operator>>(QDataStream& in, SysIPType& value);
-QDebug operator<<(QDebug debug, const SysIPType& value);
-Q_DECLARE_METATYPE(SysIPType)
 
-// The modem's ECM auto-connect setting.
-class SetECMAutoConnect {
-public:
+struct SetECMAutoConnect {
     int nState = 0;
-    bool bIsCfun = true; // true when made
-
+    bool bIsCfun = true;
     bool operator==(const SetECMAutoConnect&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const SetECMAutoConnect& value);
-QDataStream& operator>>(QDataStream& in, SetECMAutoConnect& value);
-QDebug operator<<(QDebug debug, const SetECMAutoConnect& value);
+
+QDataStream& operator<<(QDataStream& s, const BLConnectDialinfo& v);
+QDataStream& operator>>(QDataStream& s, BLConnectDialinfo& v);
+QDataStream& operator<<(QDataStream& s, const BLConnectStatistics& v);
+QDataStream& operator>>(QDataStream& s, BLConnectStatistics& v);
+QDataStream& operator<<(QDataStream& s, const SysIPType& v);
+QDataStream& operator>>(QDataStream& s, SysIPType& v);
+QDataStream& operator<<(QDataStream& s, const SetECMAutoConnect& v);
+QDataStream& operator>>(QDataStream& s, SetECMAutoConnect& v);
+
+// The password shows as asterisks.
+QDebug operator<<(QDebug d, const BLConnectDialinfo& v);
+
+Q_DECLARE_METATYPE(BLConnectDialinfo)
+Q_DECLARE_METATYPE(BLConnectStatistics)
+Q_DECLARE_METATYPE(SysIPType)
 Q_DECLARE_METATYPE(SetECMAutoConnect)

@@ -1,126 +1,28 @@
 #include "BLEquipmentInfo.h"
 
-#include "BLCoding.h"
-
-QDataStream& operator<<(QDataStream& out, const BLEquipmentInfo& value)
+QDataStream& operator<<(QDataStream& s, const BLEquipmentInfo& v)
 {
-    out << value.strManufacturer;
-    out << value.strModel;
-    out << value.strRevision;
-    out << value.strSerialNumber;
-    out << value.strImsi;
-    out << value.strMsisdn;
-    out << value.strHardwareVersion;
-    out << value.strComReference;
-    out << value.strQCN;
-    out << value.strSN;
-    return out;
+    return s << v.strManufacturer << v.strModel << v.strRevision << v.strSerialNumber << v.strImsi << v.strMsisdn
+             << v.strHardwareVersion << v.strComReference << v.strQCN << v.strSN;
 }
 
-QDataStream& operator>>(QDataStream& in, BLEquipmentInfo& value)
+QDataStream& operator>>(QDataStream& s, BLEquipmentInfo& v)
 {
-    in >> value.strManufacturer;
-    in >> value.strModel;
-    in >> value.strRevision;
-    in >> value.strSerialNumber;
-    in >> value.strImsi;
-    in >> value.strMsisdn;
-    in >> value.strHardwareVersion;
-    in >> value.strComReference;
-    in >> value.strQCN;
-    in >> value.strSN;
-    return in;
+    return s >> v.strManufacturer >> v.strModel >> v.strRevision >> v.strSerialNumber >> v.strImsi >> v.strMsisdn >>
+           v.strHardwareVersion >> v.strComReference >> v.strQCN >> v.strSN;
 }
 
-QDebug operator<<(QDebug debug, const BLEquipmentInfo& value)
+QDataStream& operator<<(QDataStream& s, const BLDiagInfo& v)
 {
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "BLEquipmentInfo("
-                    << "strManufacturer: " << value.strManufacturer
-                    << ", strModel: " << value.strModel
-                    << ", strRevision: " << value.strRevision
-                    << ", strSerialNumber: " << value.strSerialNumber
-                    << ", strImsi: " << value.strImsi
-                    << ", strMsisdn: " << value.strMsisdn
-                    << ", strHardwareVersion: " << value.strHardwareVersion
-                    << ", strComReference: " << value.strComReference
-                    << ", strQCN: " << value.strQCN
-                    << ", strSN: " << value.strSN
-                    << ")";
-    return debug;
+    return s << v.strManufacturer << v.strModel << v.strRevision << v.strSerialNumber << v.strImsi << v.strMsisdn
+             << v.strHardwareVersion << qint32(v.nMode) << qint32(v.nFormat) << v.strOperator << qint32(v.nAcT)
+             << v.strSpName << qint32(v.nRssi) << qint32(v.nRoamState) << qint32(v.nBearer) << qint32(v.nPinState)
+             << qint32(v.nGprsRegState) << qint32(v.nNormalRegState) << qint32(v.nPsAttachState);
 }
 
-QDataStream& operator<<(QDataStream& out, const BLDiagInfo& value)
+QDataStream& operator>>(QDataStream& s, BLDiagInfo& v)
 {
-    out << value.strManufacturer;
-    out << value.strModel;
-    out << value.strRevision;
-    out << value.strSerialNumber;
-    out << value.strImsi;
-    out << value.strMsisdn;
-    out << value.strHardwareVersion;
-    out << value.nMode;
-    out << value.nFormat;
-    out << value.strOperator;
-    out << value.nAcT;
-    out << value.strSpName;
-    out << value.nRssi;
-    out << value.nRoamState;
-    out << value.nBearer;
-    out << value.nPinState;
-    out << value.nGprsRegState;
-    out << value.nNormalRegState;
-    out << value.nPsAttachState;
-    return out;
-}
-
-QDataStream& operator>>(QDataStream& in, BLDiagInfo& value)
-{
-    in >> value.strManufacturer;
-    in >> value.strModel;
-    in >> value.strRevision;
-    in >> value.strSerialNumber;
-    in >> value.strImsi;
-    in >> value.strMsisdn;
-    in >> value.strHardwareVersion;
-    in >> value.nMode;
-    in >> value.nFormat;
-    in >> value.strOperator;
-    in >> value.nAcT;
-    in >> value.strSpName;
-    in >> value.nRssi;
-    in >> value.nRoamState;
-    in >> value.nBearer;
-    in >> value.nPinState;
-    in >> value.nGprsRegState;
-    in >> value.nNormalRegState;
-    in >> value.nPsAttachState;
-    return in;
-}
-
-QDebug operator<<(QDebug debug, const BLDiagInfo& value)
-{
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "BLDiagInfo("
-                    << "strManufacturer: " << value.strManufacturer
-                    << ", strModel: " << value.strModel
-                    << ", strRevision: " << value.strRevision
-                    << ", strSerialNumber: " << value.strSerialNumber
-                    << ", strImsi: " << value.strImsi
-                    << ", strMsisdn: " << value.strMsisdn
-                    << ", strHardwareVersion: " << value.strHardwareVersion
-                    << ", nMode: " << value.nMode
-                    << ", nFormat: " << value.nFormat
-                    << ", strOperator: " << value.strOperator
-                    << ", nAcT: " << value.nAcT
-                    << ", strSpName: " << value.strSpName
-                    << ", nRssi: " << value.nRssi
-                    << ", nRoamState: " << value.nRoamState
-                    << ", nBearer: " << value.nBearer
-                    << ", nPinState: " << value.nPinState
-                    << ", nGprsRegState: " << value.nGprsRegState
-                    << ", nNormalRegState: " << value.nNormalRegState
-                    << ", nPsAttachState: " << value.nPsAttachState
-                    << ")";
-    return debug;
+    return s >> v.strManufacturer >> v.strModel >> v.strRevision >> v.strSerialNumber >> v.strImsi >> v.strMsisdn >>
+           v.strHardwareVersion >> v.nMode >> v.nFormat >> v.strOperator >> v.nAcT >> v.strSpName >> v.nRssi >>
+           v.nRoamState >> v.nBearer >> v.nPinState >> v.nGprsRegState >> v.nNormalRegState >> v.nPsAttachState;
 }

@@ -1,15 +1,11 @@
 #pragma once
 
 #include <QDataStream>
-#include <QDateTime>
-#include <QDebug>
 #include <QMetaType>
 #include <QString>
-#include <QStringList>
 
 // The modem's identity. strSN is never filled by the worker.
-class BLEquipmentInfo {
-public:
+struct BLEquipmentInfo {
     QString strManufacturer;
     QString strModel;
     QString strRevision;
@@ -18,19 +14,13 @@ public:
     QString strMsisdn;
     QString strHardwareVersion;
     QString strComReference; // the modem's reference text
-    QString strQCN; // the QCN configuration version
+    QString strQCN;          // QCN configuration version
     QString strSN;
-
     bool operator==(const BLEquipmentInfo&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLEquipmentInfo& value);
-QDataStream& operator>>(QDataStream& in, BLEquipmentInfo& value);
-QDebug operator<<(QDebug debug, const BLEquipmentInfo& value);
-Q_DECLARE_METATYPE(BLEquipmentInfo)
 
-// The diagnostics answers gathered in one object.
-class BLDiagInfo {
-public:
+// The diagnostics text's figures: identity, network and SIM states.
+struct BLDiagInfo {
     QString strManufacturer;
     QString strModel;
     QString strRevision;
@@ -50,10 +40,13 @@ public:
     int nGprsRegState = 0;
     int nNormalRegState = 0;
     int nPsAttachState = 0;
-
     bool operator==(const BLDiagInfo&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLDiagInfo& value);
-QDataStream& operator>>(QDataStream& in, BLDiagInfo& value);
-QDebug operator<<(QDebug debug, const BLDiagInfo& value);
+
+QDataStream& operator<<(QDataStream& s, const BLEquipmentInfo& v);
+QDataStream& operator>>(QDataStream& s, BLEquipmentInfo& v);
+QDataStream& operator<<(QDataStream& s, const BLDiagInfo& v);
+QDataStream& operator>>(QDataStream& s, BLDiagInfo& v);
+
+Q_DECLARE_METATYPE(BLEquipmentInfo)
 Q_DECLARE_METATYPE(BLDiagInfo)

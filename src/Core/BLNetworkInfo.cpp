@@ -1,144 +1,38 @@
 #include "BLNetworkInfo.h"
 
-#include "BLCoding.h"
-
-QDataStream& operator<<(QDataStream& out, const BLNetworkInfo& value)
+QDataStream& operator<<(QDataStream& s, const BLNetworkInfo& v)
 {
-    out << value.nMode;
-    out << value.nFormat;
-    out << value.strOperator;
-    out << value.nAcT;
-    out << value.nDisplayMask;
-    out << value.strSpName;
-    out << value.nRssi;
-    out << value.nRoamState;
-    out << value.nBearer;
-    out << value.nGprsState;
-    return out;
+    return s << qint32(v.nMode) << qint32(v.nFormat) << v.strOperator << qint32(v.nAcT) << qint32(v.nDisplayMask)
+             << v.strSpName << qint32(v.nRssi) << qint32(v.nRoamState) << qint32(v.nBearer) << qint32(v.nGprsState);
 }
 
-QDataStream& operator>>(QDataStream& in, BLNetworkInfo& value)
+QDataStream& operator>>(QDataStream& s, BLNetworkInfo& v)
 {
-    in >> value.nMode;
-    in >> value.nFormat;
-    in >> value.strOperator;
-    in >> value.nAcT;
-    in >> value.nDisplayMask;
-    in >> value.strSpName;
-    in >> value.nRssi;
-    in >> value.nRoamState;
-    in >> value.nBearer;
-    in >> value.nGprsState;
-    return in;
+    return s >> v.nMode >> v.nFormat >> v.strOperator >> v.nAcT >> v.nDisplayMask >> v.strSpName >> v.nRssi >>
+           v.nRoamState >> v.nBearer >> v.nGprsState;
 }
 
-QDebug operator<<(QDebug debug, const BLNetworkInfo& value)
+QDataStream& operator<<(QDataStream& s, const BLNetworkListItem& v)
 {
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "BLNetworkInfo("
-                    << "nMode: " << value.nMode
-                    << ", nFormat: " << value.nFormat
-                    << ", strOperator: " << value.strOperator
-                    << ", nAcT: " << value.nAcT
-                    << ", nDisplayMask: " << value.nDisplayMask
-                    << ", strSpName: " << value.strSpName
-                    << ", nRssi: " << value.nRssi
-                    << ", nRoamState: " << value.nRoamState
-                    << ", nBearer: " << value.nBearer
-                    << ", nGprsState: " << value.nGprsState
-                    << ")";
-    return debug;
+    return s << qint32(v.mode) << qint32(v.nState) << v.strLongAlpha << v.strShortAlpha << v.strNumericAlpha
+             << qint32(v.nAcT);
 }
 
-QDataStream& operator<<(QDataStream& out, const BLNetworkListItem& value)
+QDataStream& operator>>(QDataStream& s, BLNetworkListItem& v)
 {
-    out << value.mode;
-    out << value.nState;
-    out << value.strLongAlpha;
-    out << value.strShortAlpha;
-    out << value.strNumericAlpha;
-    out << value.nAcT;
-    return out;
+    return s >> v.mode >> v.nState >> v.strLongAlpha >> v.strShortAlpha >> v.strNumericAlpha >> v.nAcT;
 }
 
-QDataStream& operator>>(QDataStream& in, BLNetworkListItem& value)
+QDataStream& operator<<(QDataStream& s, const BLNetworkSet& v)
 {
-    in >> value.mode;
-    in >> value.nState;
-    in >> value.strLongAlpha;
-    in >> value.strShortAlpha;
-    in >> value.strNumericAlpha;
-    in >> value.nAcT;
-    return in;
+    return s << qint32(v.nMask) << qint32(v.nMode) << qint32(v.nFormat) << v.strOperator << qint32(v.nAcT);
 }
 
-QDebug operator<<(QDebug debug, const BLNetworkListItem& value)
+QDataStream& operator>>(QDataStream& s, BLNetworkSet& v)
 {
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "BLNetworkListItem("
-                    << "mode: " << value.mode
-                    << ", nState: " << value.nState
-                    << ", strLongAlpha: " << value.strLongAlpha
-                    << ", strShortAlpha: " << value.strShortAlpha
-                    << ", strNumericAlpha: " << value.strNumericAlpha
-                    << ", nAcT: " << value.nAcT
-                    << ")";
-    return debug;
+    return s >> v.nMask >> v.nMode >> v.nFormat >> v.strOperator >> v.nAcT;
 }
 
-QDataStream& operator<<(QDataStream& out, const BLNetworkSet& value)
-{
-    out << value.nMask;
-    out << value.nMode;
-    out << value.nFormat;
-    out << value.strOperator;
-    out << value.nAcT;
-    return out;
-}
+QDataStream& operator<<(QDataStream& s, const BLNetRegState& v) { return s << qint32(v.nType) << qint32(v.nState); }
 
-QDataStream& operator>>(QDataStream& in, BLNetworkSet& value)
-{
-    in >> value.nMask;
-    in >> value.nMode;
-    in >> value.nFormat;
-    in >> value.strOperator;
-    in >> value.nAcT;
-    return in;
-}
-
-QDebug operator<<(QDebug debug, const BLNetworkSet& value)
-{
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "BLNetworkSet("
-                    << "nMask: " << value.nMask
-                    << ", nMode: " << value.nMode
-                    << ", nFormat: " << value.nFormat
-                    << ", strOperator: " << value.strOperator
-                    << ", nAcT: " << value.nAcT
-                    << ")";
-    return debug;
-}
-
-QDataStream& operator<<(QDataStream& out, const BLNetRegState& value)
-{
-    out << value.nType;
-    out << value.nState;
-    return out;
-}
-
-QDataStream& operator>>(QDataStream& in, BLNetRegState& value)
-{
-    in >> value.nType;
-    in >> value.nState;
-    return in;
-}
-
-QDebug operator<<(QDebug debug, const BLNetRegState& value)
-{
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "BLNetRegState("
-                    << "nType: " << value.nType
-                    << ", nState: " << value.nState
-                    << ")";
-    return debug;
-}
+QDataStream& operator>>(QDataStream& s, BLNetRegState& v) { return s >> v.nType >> v.nState; }

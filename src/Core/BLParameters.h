@@ -1,15 +1,21 @@
 #pragma once
 
-// Every parameter class of the worker messages.
+// Every parameter class of the worker messages. Each is a Qt metatype that
+// codes itself field by field in declaration order, so it crosses between
+// the threads by value inside a QVariant. Arrays in answers are QList<T>.
+
 #include "BLConnectDialinfo.h"
 #include "BLEquipmentInfo.h"
 #include "BLNetworkInfo.h"
+#include "BLPINInfo.h"
 #include "BLPbItem.h"
-#include "BLPinCheckState.h"
 #include "BLSmsListItem.h"
 #include "BLUssdReceive.h"
 
-// Registers the parameter classes with the meta-type system, so that a
-// QVariant holding one can be coded to bytes and decoded on the other thread.
-// Safe to call more than once and from any thread.
+Q_DECLARE_METATYPE(QList<BLNetworkListItem>)
+Q_DECLARE_METATYPE(QList<BLPbItem>)
+Q_DECLARE_METATYPE(QList<BLSmsListItem>)
+
+// Registers the classes and their lists by name, so that a coded QVariant
+// can be decoded on the other thread. Safe to call more than once.
 void RegisterBLParameterTypes();

@@ -1,144 +1,47 @@
 #include "BLPbItem.h"
 
-#include "BLCoding.h"
-
-QDataStream& operator<<(QDataStream& out, const BLPbItem& value)
+QDataStream& operator<<(QDataStream& s, const BLPbItem& v)
 {
-    out << value.nStore;
-    out << value.strName;
-    out << value.strNumber;
-    out << value.nIndex;
-    return out;
+    return s << qint32(v.nStore) << v.strName << v.strNumber << qint32(v.nIndex);
 }
 
-QDataStream& operator>>(QDataStream& in, BLPbItem& value)
+QDataStream& operator>>(QDataStream& s, BLPbItem& v) { return s >> v.nStore >> v.strName >> v.strNumber >> v.nIndex; }
+
+QDataStream& operator<<(QDataStream& s, const BLPBNewItem& v)
 {
-    in >> value.nStore;
-    in >> value.strName;
-    in >> value.strNumber;
-    in >> value.nIndex;
-    return in;
+    return s << qint32(v.nStoreIn) << v.strName << v.strNumber;
 }
 
-QDebug operator<<(QDebug debug, const BLPbItem& value)
+QDataStream& operator>>(QDataStream& s, BLPBNewItem& v) { return s >> v.nStoreIn >> v.strName >> v.strNumber; }
+
+QDataStream& operator<<(QDataStream& s, const BLPBDeleteItem& v) { return s << qint32(v.nStoreIn) << qint32(v.nIndex); }
+
+QDataStream& operator>>(QDataStream& s, BLPBDeleteItem& v) { return s >> v.nStoreIn >> v.nIndex; }
+
+QDataStream& operator<<(QDataStream& s, const BLPBStorageInfo& v)
 {
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "BLPbItem("
-                    << "nStore: " << value.nStore
-                    << ", strName: " << value.strName
-                    << ", strNumber: " << value.strNumber
-                    << ", nIndex: " << value.nIndex
-                    << ")";
-    return debug;
+    return s << qint32(v.nSimTotal) << qint32(v.nSimUsed) << qint32(v.nMeTotal) << qint32(v.nMeUsed);
 }
 
-QDataStream& operator<<(QDataStream& out, const BLPBNewItem& value)
+QDataStream& operator>>(QDataStream& s, BLPBStorageInfo& v)
 {
-    out << value.nStoreIn;
-    out << value.strName;
-    out << value.strNumber;
-    return out;
+    return s >> v.nSimTotal >> v.nSimUsed >> v.nMeTotal >> v.nMeUsed;
 }
 
-QDataStream& operator>>(QDataStream& in, BLPBNewItem& value)
+QDataStream& operator<<(QDataStream& s, const BLPbConstraint& v)
 {
-    in >> value.nStoreIn;
-    in >> value.strName;
-    in >> value.strNumber;
-    return in;
+    return s << qint32(v.nMeMaxNumberLen) << qint32(v.nMeMaxNameLen) << qint32(v.nSimMaxNumberLen)
+             << qint32(v.nSimMaxNameLen);
 }
 
-QDebug operator<<(QDebug debug, const BLPBNewItem& value)
+QDataStream& operator>>(QDataStream& s, BLPbConstraint& v)
 {
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "BLPBNewItem("
-                    << "nStoreIn: " << value.nStoreIn
-                    << ", strName: " << value.strName
-                    << ", strNumber: " << value.strNumber
-                    << ")";
-    return debug;
+    return s >> v.nMeMaxNumberLen >> v.nMeMaxNameLen >> v.nSimMaxNumberLen >> v.nSimMaxNameLen;
 }
 
-QDataStream& operator<<(QDataStream& out, const BLPBDeleteItem& value)
+QDebug operator<<(QDebug d, const BLPbItem& v)
 {
-    out << value.nStoreIn;
-    out << value.nIndex;
-    return out;
-}
-
-QDataStream& operator>>(QDataStream& in, BLPBDeleteItem& value)
-{
-    in >> value.nStoreIn;
-    in >> value.nIndex;
-    return in;
-}
-
-QDebug operator<<(QDebug debug, const BLPBDeleteItem& value)
-{
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "BLPBDeleteItem("
-                    << "nStoreIn: " << value.nStoreIn
-                    << ", nIndex: " << value.nIndex
-                    << ")";
-    return debug;
-}
-
-QDataStream& operator<<(QDataStream& out, const BLPBStorageInfo& value)
-{
-    out << value.nSimTotal;
-    out << value.nSimUsed;
-    out << value.nMeTotal;
-    out << value.nMeUsed;
-    return out;
-}
-
-QDataStream& operator>>(QDataStream& in, BLPBStorageInfo& value)
-{
-    in >> value.nSimTotal;
-    in >> value.nSimUsed;
-    in >> value.nMeTotal;
-    in >> value.nMeUsed;
-    return in;
-}
-
-QDebug operator<<(QDebug debug, const BLPBStorageInfo& value)
-{
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "BLPBStorageInfo("
-                    << "nSimTotal: " << value.nSimTotal
-                    << ", nSimUsed: " << value.nSimUsed
-                    << ", nMeTotal: " << value.nMeTotal
-                    << ", nMeUsed: " << value.nMeUsed
-                    << ")";
-    return debug;
-}
-
-QDataStream& operator<<(QDataStream& out, const BLPbConstraint& value)
-{
-    out << value.nMeMaxNumberLen;
-    out << value.nMeMaxNameLen;
-    out << value.nSimMaxNumberLen;
-    out << value.nSimMaxNameLen;
-    return out;
-}
-
-QDataStream& operator>>(QDataStream& in, BLPbConstraint& value)
-{
-    in >> value.nMeMaxNumberLen;
-    in >> value.nMeMaxNameLen;
-    in >> value.nSimMaxNumberLen;
-    in >> value.nSimMaxNameLen;
-    return in;
-}
-
-QDebug operator<<(QDebug debug, const BLPbConstraint& value)
-{
-    QDebugStateSaver saver(debug);
-    debug.nospace() << "BLPbConstraint("
-                    << "nMeMaxNumberLen: " << value.nMeMaxNumberLen
-                    << ", nMeMaxNameLen: " << value.nMeMaxNameLen
-                    << ", nSimMaxNumberLen: " << value.nSimMaxNumberLen
-                    << ", nSimMaxNameLen: " << value.nSimMaxNameLen
-                    << ")";
-    return debug;
+    QDebugStateSaver saver(d);
+    d.nospace() << "BLPbItem(" << v.nStore << ", " << v.nIndex << ", " << v.strName << ", " << v.strNumber << ')';
+    return d;
 }

@@ -1,80 +1,64 @@
 #pragma once
 
 #include <QDataStream>
-#include <QDateTime>
 #include <QDebug>
+#include <QList>
 #include <QMetaType>
 #include <QString>
-#include <QStringList>
 
-// A phonebook entry.
-class BLPbItem {
-public:
-    int nStore = 0; // storage: 0 SIM, 1 modem
+// Storage codes as in the AT layer's phonebook records.
+struct BLPbItem {
+    int nStore = 0;
     QString strName;
     QString strNumber;
     int nIndex = 0; // position in its storage
-
     bool operator==(const BLPbItem&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLPbItem& value);
-QDataStream& operator>>(QDataStream& in, BLPbItem& value);
-QDebug operator<<(QDebug debug, const BLPbItem& value);
-Q_DECLARE_METATYPE(BLPbItem)
 
-// A phonebook entry to add.
-class BLPBNewItem {
-public:
+struct BLPBNewItem {
     int nStoreIn = 0;
     QString strName;
     QString strNumber;
-
     bool operator==(const BLPBNewItem&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLPBNewItem& value);
-QDataStream& operator>>(QDataStream& in, BLPBNewItem& value);
-QDebug operator<<(QDebug debug, const BLPBNewItem& value);
-Q_DECLARE_METATYPE(BLPBNewItem)
 
-// A phonebook entry to delete.
-class BLPBDeleteItem {
-public:
+struct BLPBDeleteItem {
     int nStoreIn = 0;
     int nIndex = 0;
-
     bool operator==(const BLPBDeleteItem&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLPBDeleteItem& value);
-QDataStream& operator>>(QDataStream& in, BLPBDeleteItem& value);
-QDebug operator<<(QDebug debug, const BLPBDeleteItem& value);
-Q_DECLARE_METATYPE(BLPBDeleteItem)
 
-// Phonebook sizes.
-class BLPBStorageInfo {
-public:
+struct BLPBStorageInfo {
     int nSimTotal = 0;
     int nSimUsed = 0;
     int nMeTotal = 0;
     int nMeUsed = 0;
-
     bool operator==(const BLPBStorageInfo&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLPBStorageInfo& value);
-QDataStream& operator>>(QDataStream& in, BLPBStorageInfo& value);
-QDebug operator<<(QDebug debug, const BLPBStorageInfo& value);
-Q_DECLARE_METATYPE(BLPBStorageInfo)
 
-// Phonebook field lengths.
-class BLPbConstraint {
-public:
+struct BLPbConstraint {
     int nMeMaxNumberLen = 0;
     int nMeMaxNameLen = 0;
     int nSimMaxNumberLen = 0;
     int nSimMaxNameLen = 0;
-
     bool operator==(const BLPbConstraint&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLPbConstraint& value);
-QDataStream& operator>>(QDataStream& in, BLPbConstraint& value);
-QDebug operator<<(QDebug debug, const BLPbConstraint& value);
+
+QDataStream& operator<<(QDataStream& s, const BLPbItem& v);
+QDataStream& operator>>(QDataStream& s, BLPbItem& v);
+QDataStream& operator<<(QDataStream& s, const BLPBNewItem& v);
+QDataStream& operator>>(QDataStream& s, BLPBNewItem& v);
+QDataStream& operator<<(QDataStream& s, const BLPBDeleteItem& v);
+QDataStream& operator>>(QDataStream& s, BLPBDeleteItem& v);
+QDataStream& operator<<(QDataStream& s, const BLPBStorageInfo& v);
+QDataStream& operator>>(QDataStream& s, BLPBStorageInfo& v);
+QDataStream& operator<<(QDataStream& s, const BLPbConstraint& v);
+QDataStream& operator>>(QDataStream& s, BLPbConstraint& v);
+
+QDebug operator<<(QDebug d, const BLPbItem& v);
+
+Q_DECLARE_METATYPE(BLPbItem)
+Q_DECLARE_METATYPE(BLPBNewItem)
+Q_DECLARE_METATYPE(BLPBDeleteItem)
+Q_DECLARE_METATYPE(BLPBStorageInfo)
 Q_DECLARE_METATYPE(BLPbConstraint)

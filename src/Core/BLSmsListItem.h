@@ -2,15 +2,15 @@
 
 #include <QDataStream>
 #include <QDateTime>
-#include <QDebug>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
 
-// One message of the SMS list or one received message.
-class BLSmsListItem {
-public:
-    int nPacketType = 0; // packet type reported by reading a new message
+// One message of a list read or of a new-message report; fields as in the
+// AT layer's SMS list record.
+struct BLSmsListItem {
+    int nPacketType = 0; // the packet type a new-message read reports
     int nRef = 0;
     int nStoreIn = 0;
     int nTag = 0;
@@ -22,79 +22,60 @@ public:
     QString strAddress; // at most 21 characters
     QDateTime dateTime; // local time
     QString strContent;
-
     bool operator==(const BLSmsListItem&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLSmsListItem& value);
-QDataStream& operator>>(QDataStream& in, BLSmsListItem& value);
-QDebug operator<<(QDebug debug, const BLSmsListItem& value);
-Q_DECLARE_METATYPE(BLSmsListItem)
 
-// A message to send.
-class BLSmsSendItem {
-public:
+struct BLSmsSendItem {
     QString strNumber;
     QString strContent;
-
     bool operator==(const BLSmsSendItem&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLSmsSendItem& value);
-QDataStream& operator>>(QDataStream& in, BLSmsSendItem& value);
-QDebug operator<<(QDebug debug, const BLSmsSendItem& value);
-Q_DECLARE_METATYPE(BLSmsSendItem)
 
-// The validity period of sent messages.
-class BLSmsValidPeriod {
-public:
+struct BLSmsValidPeriod {
     quint8 bWeek = 0;
     quint8 bDay = 0;
     quint8 bHour = 0;
-
     bool operator==(const BLSmsValidPeriod&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLSmsValidPeriod& value);
-QDataStream& operator>>(QDataStream& in, BLSmsValidPeriod& value);
-QDebug operator<<(QDebug debug, const BLSmsValidPeriod& value);
-Q_DECLARE_METATYPE(BLSmsValidPeriod)
 
-// Message memory use.
-class BLSmsStorageState {
-public:
+struct BLSmsStorageState {
     int nMeUsed = 0;
     int nMeTotal = 0;
     int nSimUsed = 0;
     int nSimTotal = 0;
-
     bool operator==(const BLSmsStorageState&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLSmsStorageState& value);
-QDataStream& operator>>(QDataStream& in, BLSmsStorageState& value);
-QDebug operator<<(QDebug debug, const BLSmsStorageState& value);
-Q_DECLARE_METATYPE(BLSmsStorageState)
 
-// A received message with its packet type.
-class BLSmsReceive {
-public:
+struct BLSmsReceive {
     int nPacketType = 0;
     BLSmsListItem SmsItem;
-
     bool operator==(const BLSmsReceive&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLSmsReceive& value);
-QDataStream& operator>>(QDataStream& in, BLSmsReceive& value);
-QDebug operator<<(QDebug debug, const BLSmsReceive& value);
-Q_DECLARE_METATYPE(BLSmsReceive)
 
-// An SMS filter client's configuration. target is the client's class name.
-class BLSmsFilterConfig {
-public:
+// A filter client's numbers. The client crosses as its class name only.
+struct BLSmsFilterConfig {
     bool onORoff = false;
-    QString target; // the client's class name
-    QStringList filterList; // number strings
-
+    QString target; // class name of the client
+    QStringList filterList;
     bool operator==(const BLSmsFilterConfig&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLSmsFilterConfig& value);
-QDataStream& operator>>(QDataStream& in, BLSmsFilterConfig& value);
-QDebug operator<<(QDebug debug, const BLSmsFilterConfig& value);
+
+QDataStream& operator<<(QDataStream& s, const BLSmsListItem& v);
+QDataStream& operator>>(QDataStream& s, BLSmsListItem& v);
+QDataStream& operator<<(QDataStream& s, const BLSmsSendItem& v);
+QDataStream& operator>>(QDataStream& s, BLSmsSendItem& v);
+QDataStream& operator<<(QDataStream& s, const BLSmsValidPeriod& v);
+QDataStream& operator>>(QDataStream& s, BLSmsValidPeriod& v);
+QDataStream& operator<<(QDataStream& s, const BLSmsStorageState& v);
+QDataStream& operator>>(QDataStream& s, BLSmsStorageState& v);
+QDataStream& operator<<(QDataStream& s, const BLSmsReceive& v);
+QDataStream& operator>>(QDataStream& s, BLSmsReceive& v);
+QDataStream& operator<<(QDataStream& s, const BLSmsFilterConfig& v);
+QDataStream& operator>>(QDataStream& s, BLSmsFilterConfig& v);
+
+Q_DECLARE_METATYPE(BLSmsListItem)
+Q_DECLARE_METATYPE(BLSmsSendItem)
+Q_DECLARE_METATYPE(BLSmsValidPeriod)
+Q_DECLARE_METATYPE(BLSmsStorageState)
+Q_DECLARE_METATYPE(BLSmsReceive)
 Q_DECLARE_METATYPE(BLSmsFilterConfig)

@@ -1,34 +1,26 @@
 #pragma once
 
 #include <QDataStream>
-#include <QDateTime>
-#include <QDebug>
 #include <QMetaType>
 #include <QString>
-#include <QStringList>
 
-// A USSD request: nOpCode 0 sends strCmdString, 1 cancels the session, others do nothing.
-class BLUssdSendCmdInfo {
-public:
+// nOpCode 0 sends strCmdString, 1 cancels the session, any other does nothing.
+struct BLUssdSendCmdInfo {
     int nOpCode = 0;
     QString strCmdString;
-
     bool operator==(const BLUssdSendCmdInfo&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLUssdSendCmdInfo& value);
-QDataStream& operator>>(QDataStream& in, BLUssdSendCmdInfo& value);
-QDebug operator<<(QDebug debug, const BLUssdSendCmdInfo& value);
-Q_DECLARE_METATYPE(BLUssdSendCmdInfo)
 
-// A USSD answer of the network.
-class BLUssdReceive {
-public:
-    int nReportType = 0; // USSD status
+struct BLUssdReceive {
+    int nReportType = 0; // the USSD status of the report
     QString strContent;
-
     bool operator==(const BLUssdReceive&) const = default;
 };
-QDataStream& operator<<(QDataStream& out, const BLUssdReceive& value);
-QDataStream& operator>>(QDataStream& in, BLUssdReceive& value);
-QDebug operator<<(QDebug debug, const BLUssdReceive& value);
+
+QDataStream& operator<<(QDataStream& s, const BLUssdSendCmdInfo& v);
+QDataStream& operator>>(QDataStream& s, BLUssdSendCmdInfo& v);
+QDataStream& operator<<(QDataStream& s, const BLUssdReceive& v);
+QDataStream& operator>>(QDataStream& s, BLUssdReceive& v);
+
+Q_DECLARE_METATYPE(BLUssdSendCmdInfo)
 Q_DECLARE_METATYPE(BLUssdReceive)

@@ -2,234 +2,213 @@
 
 #include <QDebug>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <string>
 #include <thread>
 
-#include "BLParameters.h"
+#include "AtCommon.h"
 #include "CNSLog.h"
-#include "ComOperation.h"
 #include "ConvertUtilty.h"
 #include "NetworkOperator.h"
 #include "TInterfaceAtSublayer.h"
-#include "WorkNotification.h"
-#include "WorkerMessages.h"
 
 namespace {
 
-// Longest number text (UTF-8 bytes) of the send and service-centre records.
-constexpr int kMaxNumberBytes = 21;
-constexpr int kMaxAddressChars = 21;
+// --- Reading the request ---------------------------------------------------------
 
-template <class T> bool valueObject(const QVariantMap& request, T& out)
-{
-    const QVariant value = WorkNotification::GetValueObject(request);
-    if (!value.isValid() || value.metaType() != QMetaType::fromType<T>())
-        return false;
-    out = value.value<T>();
-    return true;
-}
-
-// A number or text the request must carry.
-bool numberObject(const QVariantMap& request, int& out)
-{
-    const QVariant value = WorkNotification::GetValueObject(request);
-    bool ok = false;
-    out = value.isValid() ? value.toInt(&ok) : 0;
-    return ok;
-}
-
-bool stringObject(const QVariantMap& request, QString& out)
-{
-    const QVariant value = WorkNotification::GetValueObject(request);
-    if (!value.isValid() || !value.canConvert<QString>())
-        return false;
-    out = value.toString();
-    return true;
-}
-
-template <class T> void store(QVariantMap& answer, const T& value)
-{
-    WorkNotification::SetValueObject(answer, QVariant::fromValue(value));
-}
-
-// A text of a fixed-size field of the AT layer, which may lack its terminator.
-template <std::size_t N> QString fieldText(const char (&field)[N], int maxLength = -1)
-{
-    const std::string text(field, strnlen(field, N));
-    return ConvertUtilty::stringWithCString(text.c_str(), maxLength);
-}
-
-std::wstring wideOf(const QString& text)
-{
-    wchar_t* buffer = ConvertUtilty::NSStringToWCharString(text);
-    std::wstring wide = buffer != nullptr ? std::wstring(buffer) : std::wstring();
-    std::free(buffer);
-    return wide;
-}
-
-QString fromWide(const std::wstring& text)
-{
-    return ConvertUtilty::wcStringtoNstring(text.c_str());
-}
-
-// A text that goes into a command: UTF-8, no NUL byte (which would cut it
-// short) and accepted by the AT layer's shared check.
-bool commandText(const QString& text, bool (*check)(const char*), QByteArray& out)
-{
-    out = text.toUtf8();
-    return !out.contains('\0') && check(out.constData());
-}
-
-bool quotable(const char* text)
-{
-    return AtIsQuotableText(text);
-}
-
-// A number copied into a zeroed 24-byte field: at most 21 bytes, else the
-// message would go to a different number.
-bool numberField(const QString& number, char (&field)[24])
-{
-    std::memset(field, 0, sizeof field);
-    const QByteArray bytes = number.toUtf8();
-    if (bytes.size() > kMaxNumberBytes || bytes.contains('\0'))
-        return false;
-    std::memcpy(field, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    return true;
-}
-
-int parameterNull(const char* text, int level)
+int ParamNull(int level = CNSLOG_ERROR, const char* text = "parameter is null")
 {
     CNSLOG(level, "%s", text);
     return WORKER_ERR_PARAM_NULL;
 }
 
-int missing()
+QVariant ValueObject(const QVariantMap& request) { return request.value(QLatin1String(kValueObjectKey)); }
+
+// The parameter object of class T; false when there is none or it is of
+// another class.
+template <class T> bool Param(const QVariantMap& request, T& out)
 {
-    return parameterNull("parameter is null", CNSLOG_ERROR);
+    QVariant value = ValueObject(request);
+    if (value.metaType() != QMetaType::fromType<T>())
+        return false;
+    out = value.value<T>();
+    return true;
 }
 
-BLSmsListItem listItemOf(const TSmsListItem& item)
+bool IntParam(const QVariantMap& request, int& out)
 {
-    BLSmsListItem sms;
-    sms.nRef = item.nRef;
-    sms.nStoreIn = item.nStoreIn;
-    sms.nTag = item.nTag;
-    sms.nType = item.nType;
-    sms.strAddress = fieldText(item.szAddress, kMaxAddressChars);
-    sms.dateTime = BusinessOperator::convertDateTimeType2NSDate(item.tDateTime);
-    sms.strContent = fromWide(item.wstrContent);
-    return sms;
+    QVariant value = ValueObject(request);
+    if (!value.isValid())
+        return false;
+    bool ok = false;
+    out = value.toInt(&ok);
+    return ok;
 }
 
-QString debugText(const QVariant& value)
+bool StringParam(const QVariantMap& request, QString& out)
 {
-    QString text;
-    QDebug(&text) << value;
-    return text;
+    QVariant value = ValueObject(request);
+    if (value.metaType().id() != QMetaType::QString)
+        return false;
+    out = value.toString();
+    return true;
 }
+
+void Store(QVariantMap& answer, const QVariant& value) { answer[QLatin1String(kValueObjectKey)] = value; }
+
+template <class T> void StoreObject(QVariantMap& answer, const T& value) { Store(answer, QVariant::fromValue(value)); }
+
+// --- Texts between the AT layer and the parameter objects --------------------------
+
+// An 8-bit text of the AT layer, at most maxLen characters of its buffer.
+QString CText(const char* text, std::size_t maxLen)
+{
+    return ConvertUtilty::stringWithCString(text, static_cast<int>(maxLen));
+}
+
+// The AT layer's wide texts hold one character (code point) per unit, a
+// character beyond U+FFFF included, so they convert as UCS-4: the UTF-16
+// unit per wide unit form of ConvertUtilty would cut those characters.
+QString WideText(const std::wstring& text) { return QString::fromStdWString(text); }
+
+std::wstring ToWide(const QString& text) { return text.toStdWString(); }
+
+// Copies UTF-8 of text into a zeroed field of fieldSize bytes; false (field
+// left empty) when it holds more than maxBytes.
+bool CopyNumber(const QString& text, char* field, std::size_t fieldSize, std::size_t maxBytes)
+{
+    std::memset(field, 0, fieldSize);
+    const QByteArray bytes = text.toUtf8();
+    if (static_cast<std::size_t>(bytes.size()) > maxBytes)
+        return false;
+    std::memcpy(field, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
+}
+
+// PIN, PUK and lock codes: digits only.
+bool IsCode(const QByteArray& code) { return AtIsDigitString(code.constData(), 1, 16); }
+
+constexpr std::size_t kMaxSmsNumberBytes = 21;
 
 } // namespace
 
 BusinessOperator::BusinessOperator(ComOperation* com, TInterfaceAtSublayer* atSubLayer,
                                    NetworkOperator* networkOperator)
     : _networkOperator(networkOperator), _pAtSubLayer(atSubLayer), _com(com),
-      m_sleep([](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); })
+      m_sleep([](std::chrono::milliseconds wait) { std::this_thread::sleep_for(wait); })
 {
+    // Answers are coded by class name on their way to the main thread.
     RegisterBLParameterTypes();
 }
 
-bool BusinessOperator::dispatch(const QString& message, const QVariantMap& request, QVariantMap& answer, int& result)
+// --- Dispatch ---------------------------------------------------------------------
+
+namespace {
+
+using Handler = int (*)(BusinessOperator&, const QVariantMap&, QVariantMap&);
+
+struct Route {
+    const char* message;
+    Handler handler;
+};
+
+// In the order the worker compares the names.
+const Route kRoutes[] = {
+    {MESSAGE_CONNECT_DIALUP, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.Dialup(r); }},
+    {MESSAGE_CONNECT_DISCONNECT, [](BusinessOperator& b, const QVariantMap&, QVariantMap&) { return b.Disconnect(); }},
+    {MESSAGE_CONNECT_PPP_STATUS, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetPPPStatus(a); }},
+    {MESSAGE_CONNECT_GET_STATISTICS, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetStatistics(a); }},
+    {MESSAGE_CONNECT_STATUS, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetConnectStatus(a); }},
+    {MESSAGE_MODEM_INIT, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.ModemInit(a); }},
+    {MESSAGE_NETWORK_GET_LIST, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.NetworkGetList(a); }},
+    {MESSAGE_PB_INIT_LIST, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.PBInitList(a); }},
+    {MESSAGE_PB_GET_STORAGE_INFO, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.PBGetStorageInfo(a); }},
+    {MESSAGE_PB_GET_CONSTRAINT, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.PBGetConstraint(a); }},
+    {MESSAGE_SMS_SEND, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSSend(r); }},
+    {MESSAGE_SMS_INIT, [](BusinessOperator& b, const QVariantMap&, QVariantMap&) { return b.SMSInit(); }},
+    {MESSAGE_SYSTEM_GET_EQUIPMENT_INFO, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetEquipmentInfo(a); }},
+    {MESSAGE_SYSTEM_GET_DIAG_INFO, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetDiagInfo(a); }},
+    {MESSAGE_NETWORK_SET, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.NetworkSet(r); }},
+    {MESSAGE_NETWORK_INIT, [](BusinessOperator& b, const QVariantMap&, QVariantMap&) { return b.NetworkInit(); }},
+    {NETWORK_GET_BAND, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.NetworkGetBand(a); }},
+    {NETWORK_GET_MODE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.NetworkGetMode(a); }},
+    {MESSAGE_NETWORK_GET_INFO, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.NetworkGetInfo(a); }},
+    {NETWORK_SET_BAND, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.NetworkSetBand(r); }},
+    {NETWORK_SET_MODE, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.NetworkSetMode(r); }},
+    {NETWORK_GET_REG_STATE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.NetworkGetRegState(a); }},
+    {NETWORK_GET_SHORTNAME, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.NetworkGetShortName(a); }},
+    {MESSAGE_PB_ADD_ITEM, [](BusinessOperator& b, const QVariantMap& r, QVariantMap& a) { return b.PBAddItem(r, a); }},
+    {MESSAGE_PB_DELETE_ITEM, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.PBDeleteItem(r); }},
+    {MESSAGE_PB_UPDATE_ITEM, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.PBUpdateItem(r); }},
+    {MESSAGE_PIN_CHANGE, [](BusinessOperator& b, const QVariantMap& r, QVariantMap& a) { return b.PINChange(r, a); }},
+    {MESSAGE_PIN_CHECK_STATE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.PINCheckState(a); }},
+    {MESSAGE_PIN_ENABLE, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.PINEnable(r); }},
+    {MESSAGE_PIN_GET_INFO, [](BusinessOperator& b, const QVariantMap& r, QVariantMap& a) { return b.PINGetInfo(r, a); }},
+    {MESSAGE_PIN_GET_STATE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.PINGetState(a); }},
+    {MESSAGE_PIN_VERIFY, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.PINVerify(r); }},
+    {MESSAGE_PIN_VERIFY_PUK, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.PINVerifyPuk(r); }},
+    {MESSAGE_SMS_DELETE, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSDelete(r); }},
+    {MESSAGE_SMS_GET_LIST, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.SMSGetList(a); }},
+    {MESSAGE_SMS_GET_PREFERRED_STORAGE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.SMSGetPreferredStorage(a); }},
+    {MESSAGE_SMS_SET_PREFERRED_STORAGE, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSSetPreferredStorage(r); }},
+    {MESSAGE_SMS_GET_SC, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.SMSGetServiceCentre(a); }},
+    {MESSAGE_SMS_SET_SC, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSSetServiceCentre(r); }},
+    {MESSAGE_SMS_GET_STORAGE_STATE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.SMSGetStorageState(a); }},
+    {MESSAGE_SMS_SET_VALID_PERIOD, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSSetValidPeriod(r); }},
+    {MESSAGE_CONFIG_FILTER_SMS, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSConfigFilterSMS(r); }},
+    {MESSAGE_SMS_SET_STATUS_REPORT, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSSetStatusReportFlag(r); }},
+    {MESSAGE_SMS_SET_UNREAD_STATUS, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSSetUnreadFlag(r); }},
+    {MESSAGE_USSD_CHECKSTATE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.USSDCheckState(a); }},
+    {MESSAGE_USSD_SETSTATE, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.USSDSetState(r); }},
+    {MESSAGE_USSD_SENDCMD, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.USSDSendCmd(r); }},
+    {MESSAGE_IPTYPE_SETTING, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SetIpType(r); }},
+    {MESSAGE_GET_IPTYPE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetIpType(a); }},
+    {MESSAGE_MANUAL_CONNCT_ECM, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.EcmDialup(r); }},
+    {MESSAGE_MANUAL_DISCONNCT_ECM, [](BusinessOperator& b, const QVariantMap&, QVariantMap&) { return b.DisEcmConnect(); }},
+    {MESSAGE_SET_ECM_AUTO_CONNECT, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SetECMAutoConnect(r); }},
+    {MESSAGE_GET_IS_ECM_AUTO_CONNECT, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetIsECMAutoConnect(a); }},
+    {NETWORK_GET_BEARER, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetNetWorkBearer(a); }},
+};
+
+const Route* FindRoute(const QString& message)
 {
-    using Handler = int (*)(BusinessOperator&, const QVariantMap&, QVariantMap&);
-    struct Entry {
-        const char* name;
-        Handler handler;
-    };
-    // In the order the worker compares the names.
-    static const Entry kTable[] = {
-        {MESSAGE_CONNECT_DIALUP, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.Dialup(r); }},
-        {MESSAGE_CONNECT_DISCONNECT, [](BusinessOperator& b, const QVariantMap&, QVariantMap&) { return b.Disconnect(); }},
-        {MESSAGE_CONNECT_PPP_STATUS, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetPPPStatus(a); }},
-        {MESSAGE_CONNECT_GET_STATISTICS, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetStatistics(a); }},
-        {MESSAGE_CONNECT_STATUS, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetConnectStatus(a); }},
-        {MESSAGE_MODEM_INIT, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.ModemInit(a); }},
-        {MESSAGE_NETWORK_GET_LIST, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.NetworkGetList(a); }},
-        {MESSAGE_PB_INIT_LIST, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.PBInitList(a); }},
-        {MESSAGE_PB_GET_STORAGE_INFO, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.PBGetStorageInfo(a); }},
-        {MESSAGE_PB_GET_CONSTRAINT, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.PBGetConstraint(a); }},
-        {MESSAGE_SMS_SEND, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSSend(r); }},
-        {MESSAGE_SMS_INIT, [](BusinessOperator& b, const QVariantMap&, QVariantMap&) { return b.SMSInit(); }},
-        {MESSAGE_SYSTEM_GET_EQUIPMENT_INFO, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetEquipmentInfo(a); }},
-        {MESSAGE_SYSTEM_GET_DIAG_INFO, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetDiagInfo(a); }},
-        {MESSAGE_NETWORK_SET, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.NetworkSet(r); }},
-        {MESSAGE_NETWORK_INIT, [](BusinessOperator& b, const QVariantMap&, QVariantMap&) { return b.NetworkInit(); }},
-        {NETWORK_GET_BAND, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.NetworkGetBand(a); }},
-        {NETWORK_GET_MODE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.NetworkGetMode(a); }},
-        {MESSAGE_NETWORK_GET_INFO, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.NetworkGetInfo(a); }},
-        {NETWORK_SET_BAND, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.NetworkSetBand(r); }},
-        {NETWORK_SET_MODE, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.NetworkSetMode(r); }},
-        {NETWORK_GET_REG_STATE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.NetworkGetRegState(a); }},
-        {NETWORK_GET_SHORTNAME, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.NetworkGetShortName(a); }},
-        {MESSAGE_PB_ADD_ITEM, [](BusinessOperator& b, const QVariantMap& r, QVariantMap& a) { return b.PBAddItem(r, a); }},
-        {MESSAGE_PB_DELETE_ITEM, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.PBDeleteItem(r); }},
-        {MESSAGE_PB_UPDATE_ITEM, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.PBUpdateItem(r); }},
-        {MESSAGE_PIN_CHANGE, [](BusinessOperator& b, const QVariantMap& r, QVariantMap& a) { return b.PINChange(r, a); }},
-        {MESSAGE_PIN_CHECK_STATE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.PINCheckState(a); }},
-        {MESSAGE_PIN_ENABLE, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.PINEnable(r); }},
-        {MESSAGE_PIN_GET_INFO, [](BusinessOperator& b, const QVariantMap& r, QVariantMap& a) { return b.PINGetInfo(r, a); }},
-        {MESSAGE_PIN_GET_STATE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.PINGetState(a); }},
-        {MESSAGE_PIN_VERIFY, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.PINVerify(r); }},
-        {MESSAGE_PIN_VERIFY_PUK, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.PINVerifyPuk(r); }},
-        {MESSAGE_SMS_DELETE, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSDelete(r); }},
-        {MESSAGE_SMS_GET_LIST, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.SMSGetList(a); }},
-        {MESSAGE_SMS_GET_PREFERRED_STORAGE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.SMSGetPreferredStorage(a); }},
-        {MESSAGE_SMS_SET_PREFERRED_STORAGE, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSSetPreferredStorage(r); }},
-        {MESSAGE_SMS_GET_SC, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.SMSGetServiceCentre(a); }},
-        {MESSAGE_SMS_SET_SC, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSSetServiceCentre(r); }},
-        {MESSAGE_SMS_GET_STORAGE_STATE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.SMSGetStorageState(a); }},
-        {MESSAGE_SMS_SET_VALID_PERIOD, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSSetValidPeriod(r); }},
-        {MESSAGE_CONFIG_FILTER_SMS, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSConfigFilterSMS(r); }},
-        {MESSAGE_SMS_SET_STATUS_REPORT, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSSetStatusReportFlag(r); }},
-        {MESSAGE_SMS_SET_UNREAD_STATUS, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SMSSetUnreadFlag(r); }},
-        {MESSAGE_USSD_CHECKSTATE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.USSDCheckState(a); }},
-        {MESSAGE_USSD_SETSTATE, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.USSDSetState(r); }},
-        {MESSAGE_USSD_SENDCMD, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.USSDSendCmd(r); }},
-        {MESSAGE_IPTYPE_SETTING, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SetIpType(r); }},
-        {MESSAGE_GET_IPTYPE, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetIpType(a); }},
-        {MESSAGE_MANUAL_CONNCT_ECM, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.EcmDialup(r); }},
-        {MESSAGE_MANUAL_DISCONNCT_ECM, [](BusinessOperator& b, const QVariantMap&, QVariantMap&) { return b.DisEcmConnect(); }},
-        {MESSAGE_SET_ECM_AUTO_CONNECT, [](BusinessOperator& b, const QVariantMap& r, QVariantMap&) { return b.SetECMAutoConnect(r); }},
-        {MESSAGE_GET_IS_ECM_AUTO_CONNECT, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetIsECMAutoConnect(a); }},
-        {NETWORK_GET_BEARER, [](BusinessOperator& b, const QVariantMap&, QVariantMap& a) { return b.GetNetWorkBearer(a); }},
-    };
-    static_assert(sizeof kTable / sizeof kTable[0] == kWorkAcceptedMessageCount - 1);
-    for (const Entry& entry : kTable) {
-        if (message == QLatin1String(entry.name)) {
-            result = entry.handler(*this, request, answer);
-            return true;
-        }
-    }
-    return false;
+    for (const Route& route : kRoutes)
+        if (message == QLatin1String(route.message))
+            return &route;
+    return nullptr;
 }
 
-// --- Connection -------------------------------------------------------------------------
+} // namespace
+
+bool BusinessOperator::handlesMessage(const QString& message) { return FindRoute(message) != nullptr; }
+
+bool BusinessOperator::dispatch(const QString& message, const QVariantMap& request, QVariantMap& answer, int& result)
+{
+    const Route* route = FindRoute(message);
+    if (route == nullptr)
+        return false;
+    result = route->handler(*this, request, answer);
+    return true;
+}
+
+// --- Connection through the network operator -------------------------------------------
 
 int BusinessOperator::Dialup(const QVariantMap& request)
 {
-    BLConnectDialinfo info;
-    if (!valueObject(request, info))
-        return missing();
-    QByteArray apn;
-    if (!commandText(info.strAPN, quotable, apn))
+    BLConnectDialinfo dial;
+    if (!Param(request, dial))
+        return ParamNull();
+    if (_networkOperator == nullptr)
+        return WORKER_ERR_ERROR;
+    const QByteArray apn = dial.strAPN.toUtf8();
+    if (!AtIsQuotableText(apn.constData()))
         return WORKER_ERR_ERROR;
     int rc = _pAtSubLayer->SystemSetPdpContext(apn.constData(), nullptr);
-    int dial = _networkOperator != nullptr ? _networkOperator->dialByDialInfo(info) : 0;
-    return dial != 0 ? WORKER_ERR_ERROR : rc;
+    if (_networkOperator->dialByDialInfo(dial) != 0)
+        return WORKER_ERR_ERROR;
+    return rc;
 }
 
 int BusinessOperator::Disconnect()
@@ -244,7 +223,7 @@ int BusinessOperator::GetPPPStatus(QVariantMap& answer)
     const int status = _networkOperator != nullptr ? _networkOperator->pppStatus() : -1;
     if (status == -1)
         return WORKER_ERR_ERROR;
-    WorkNotification::SetValueObject(answer, status);
+    Store(answer, status);
     return 0;
 }
 
@@ -253,112 +232,57 @@ int BusinessOperator::GetStatistics(QVariantMap& answer)
     NetworkStatistics record;
     if (_networkOperator == nullptr || _networkOperator->getConnectStaticstics(record) != 0)
         return WORKER_ERR_ERROR;
-    BLConnectStatistics stats;
-    stats.nDurationSeconds = record.nDurationSeconds;
-    stats.nSentBytes = record.nSentBytes;
-    stats.nReceivedBytes = record.nReceivedBytes;
-    stats.nSentBPS = record.nSentBPS;
-    stats.nReceivedBPS = record.nReceivedBPS;
-    stats.nMaxSentBPS = record.nMaxSentBPS;
-    stats.nMaxReceivedPBS = record.nMaxReceivedBPS;
-    store(answer, stats);
+    StoreObject(answer, BLConnectStatistics{record.nDurationSeconds, record.nSentBytes, record.nReceivedBytes,
+                                            record.nSentBPS, record.nReceivedBPS, record.nMaxSentBPS,
+                                            record.nMaxReceivedBPS});
     return 0;
 }
 
 int BusinessOperator::GetConnectStatus(QVariantMap& answer)
 {
+    // Starts or stops the traffic counting; its value is not the answer.
     if (_networkOperator != nullptr)
-        _networkOperator->connectStatus(); // starts or stops the traffic counting
+        _networkOperator->connectStatus();
     int status = -1;
     int rc = _pAtSubLayer->SystemGetConnectStatus(status);
-    WorkNotification::SetValueObject(answer, status);
+    Store(answer, status);
     return rc;
 }
 
 int BusinessOperator::ModemInit(QVariantMap& answer)
 {
     CNSLOG(CNSLOG_NORMAL, "COME IN ModemInit IN BusinessOperator");
-    const int rc = _networkOperator != nullptr ? _networkOperator->initModem() : 0;
-    if (_networkOperator != nullptr) {
-        const QString name = _networkOperator->getModemDeviceName();
-        if (!name.isNull())
-            WorkNotification::SetValueObject(answer, name);
-    }
-    switch (rc) {
-    case 2: return WORKER_ERR_NO_PPP_SERVICE;
-    case 8: return WORKER_ERR_NO_DEV_NAME;
-    case 1: return WORKER_ERR_NO_MODE_DEV;
-    default: return 0;
-    }
-}
-
-int BusinessOperator::SetIpType(const QVariantMap& request)
-{
-    SysIPType type;
-    if (!valueObject(request, type))
-        return missing();
-    QByteArray cid, pdpType, apn;
-    if (!commandText(type.pdpId, AtIsValidCid, cid) || !commandText(type.ipType, quotable, pdpType) ||
-        !commandText(type.APNStr, quotable, apn))
+    if (_networkOperator == nullptr)
         return WORKER_ERR_ERROR;
-    const QByteArray dns = type.DNSStr.toUtf8();
-    return _pAtSubLayer->SystemSetPdpContext(cid.constData(), pdpType.constData(), apn.constData(),
-                                             type.DNSStr.isNull() ? nullptr : dns.constData());
-}
-
-int BusinessOperator::GetIpType(QVariantMap& answer)
-{
-    char cid[8] = {};
-    char pdpType[24] = {};
-    char apn[128] = {};
-    int rc = _pAtSubLayer->SystemGetPdpContext(cid, pdpType, apn);
-    SysIPType type;
-    type.pdpId = fieldText(cid);
-    type.ipType = fieldText(pdpType);
-    type.APNStr = fieldText(apn);
-    store(answer, type);
+    int rc = 0;
+    switch (_networkOperator->initModem()) {
+    case 2: rc = WORKER_ERR_NO_PPP_SERVICE; break;
+    case 8: rc = WORKER_ERR_NO_DEV_NAME; break;
+    case 1: rc = WORKER_ERR_NO_MODE_DEV; break;
+    default: break;
+    }
+    // Without a dial-up modem there is no name, and the answer carries none.
+    const QString name = _networkOperator->getModemDeviceName();
+    if (!name.isNull())
+        Store(answer, name);
     return rc;
 }
 
-int BusinessOperator::EcmDialup(const QVariantMap& request)
-{
-    BLConnectDialinfo info;
-    if (!valueObject(request, info))
-        return missing();
-    QByteArray apn, user, password;
-    if (!commandText(info.strAPN, quotable, apn) || !commandText(info.strAccountName, quotable, user) ||
-        !commandText(info.strPassword, quotable, password))
-        return WORKER_ERR_ERROR;
-    return _pAtSubLayer->SystemEcmManualConnect(0, 1, apn.toStdString(), 4, info.authType, user.toStdString(),
-                                                password.toStdString());
-}
+// --- System and connection ---------------------------------------------------------
 
-int BusinessOperator::DisEcmConnect()
+int BusinessOperator::SMSInit()
 {
-    return _pAtSubLayer->SystemEcmManualDisConnect();
-}
-
-int BusinessOperator::SetECMAutoConnect(const QVariantMap& request)
-{
-    ::SetECMAutoConnect setting;
-    if (!valueObject(request, setting))
-        return missing();
-    return _pAtSubLayer->SystemSetAutoConnect(setting.nState, setting.bIsCfun);
-}
-
-int BusinessOperator::GetIsECMAutoConnect(QVariantMap& answer)
-{
-    char status[10] = {};
-    int rc = _pAtSubLayer->SystemGetAutoConnectStatus(status);
-    WorkNotification::SetValueObject(answer, fieldText(status));
+    int rc = _pAtSubLayer->SMSInit();
+    if (rc != 0)
+        return rc;
+    rc = _pAtSubLayer->SMSSetLatinSupport(1);
+    int state = 1;
+    _pAtSubLayer->SetUssdState(state);
     return rc;
 }
-
-// --- System --------------------------------------------------------------------------
 
 int BusinessOperator::checkEquipmentInfo(BLEquipmentInfo& info)
 {
-    // The record is large; keep it off the worker's stack.
     auto record = std::make_unique<TEquipmentInfo>();
     std::memset(record.get(), 0, sizeof(TEquipmentInfo));
     int rc = _pAtSubLayer->SystemGetEquipmentInfo(*record);
@@ -366,31 +290,30 @@ int BusinessOperator::checkEquipmentInfo(BLEquipmentInfo& info)
         return rc;
     const int mask = record->validMask;
     if (mask & 1)
-        info.strManufacturer = fieldText(record->manufacturer, 2048);
+        info.strManufacturer = CText(record->manufacturer, 2048);
     if (mask & 2)
-        info.strModel = fieldText(record->model, 2048);
+        info.strModel = CText(record->model, 2048);
     if (mask & 4)
-        info.strRevision = fieldText(record->revision, 2048);
+        info.strRevision = CText(record->revision, 2048);
     if (mask & 8)
-        info.strSerialNumber = fieldText(record->serialNumber, 2048);
+        info.strSerialNumber = CText(record->serialNumber, 2048);
     if (mask & 16)
-        info.strImsi = fieldText(record->imsi, 15);
+        info.strImsi = CText(record->imsi, 15);
     if (mask & 32)
-        info.strMsisdn = fieldText(record->msisdn, 21);
+        info.strMsisdn = CText(record->msisdn, 21);
     if (mask & 64)
-        info.strHardwareVersion = fieldText(record->hardwareVersion, 21);
-    if (mask & 128) {
-        const std::size_t n = strnlen(record->qcnVersion, std::min<std::size_t>(2048, sizeof record->qcnVersion));
-        info.strQCN = QString::fromUtf8(record->qcnVersion, static_cast<qsizetype>(n));
-    }
+        info.strHardwareVersion = CText(record->hardwareVersion, 21);
+    if (mask & 128)
+        info.strQCN = QString::fromUtf8(record->qcnVersion, static_cast<qsizetype>(strnlen(record->qcnVersion, 2048)));
 
     char curef[21] = {};
-    if (_pAtSubLayer->SystemGetCUREF(curef) != 0) {
+    bool read = _pAtSubLayer->SystemGetCUREF(curef) == 0;
+    if (!read) {
         std::memset(curef, 0, sizeof curef);
-        if (_pAtSubLayer->SystemGetCUREF(curef) != 0)
-            return 0;
+        read = _pAtSubLayer->SystemGetCUREF(curef) == 0;
     }
-    info.strComReference = fieldText(curef);
+    if (read)
+        info.strComReference = CText(curef, sizeof curef);
     return 0;
 }
 
@@ -399,7 +322,7 @@ int BusinessOperator::GetEquipmentInfo(QVariantMap& answer)
     BLEquipmentInfo info;
     int rc = checkEquipmentInfo(info);
     if (rc == 0)
-        store(answer, info);
+        StoreObject(answer, info);
     return rc;
 }
 
@@ -427,72 +350,123 @@ int BusinessOperator::GetDiagInfo(QVariantMap& answer)
         diag.nRoamState = network.nRoamState;
         diag.nBearer = network.nBearer;
     }
-    int state = 0;
-    diag.nPinState = _pAtSubLayer->PINCheckState(state) == 0 ? state : 20;
-    state = 0;
-    diag.nGprsRegState = _pAtSubLayer->NetworkGetRegState(1, state, nullptr, nullptr) == 0 ? state : 5;
-    state = 0;
-    diag.nNormalRegState = _pAtSubLayer->NetworkGetRegState(0, state, nullptr, nullptr) == 0 ? state : 5;
-    state = 0;
-    diag.nPsAttachState = _pAtSubLayer->NetworkGetPSAttachState(state) == 0 ? state : 0;
-    store(answer, diag);
+    int value = 0;
+    diag.nPinState = _pAtSubLayer->PINCheckState(value) == 0 ? value : 20;
+    value = 0;
+    diag.nGprsRegState = _pAtSubLayer->NetworkGetRegState(1, value, nullptr, nullptr) == 0 ? value : 5;
+    value = 0;
+    diag.nNormalRegState = _pAtSubLayer->NetworkGetRegState(0, value, nullptr, nullptr) == 0 ? value : 5;
+    value = 0;
+    diag.nPsAttachState = _pAtSubLayer->NetworkGetPSAttachState(value) == 0 ? value : 0;
+    StoreObject(answer, diag);
     return 0;
 }
 
-int BusinessOperator::InitComm()
+int BusinessOperator::SetIpType(const QVariantMap& request)
 {
-    return _pAtSubLayer->SystemInitComm();
+    SysIPType type;
+    if (!Param(request, type))
+        return ParamNull();
+    const QByteArray cid = type.pdpId.toUtf8();
+    const QByteArray ipType = type.ipType.toUtf8();
+    const QByteArray apn = type.APNStr.toUtf8();
+    const QByteArray dns = type.DNSStr.toUtf8();
+    if (!AtIsValidCid(cid.constData()) || !AtIsQuotableText(ipType.constData()) || !AtIsQuotableText(apn.constData()))
+        return WORKER_ERR_ERROR;
+    return _pAtSubLayer->SystemSetPdpContext(cid.constData(), ipType.constData(), apn.constData(),
+                                             type.DNSStr.isNull() ? nullptr : dns.constData());
 }
 
-// --- Network ----------------------------------------------------------------------------
+int BusinessOperator::GetIpType(QVariantMap& answer)
+{
+    char cid[8] = {};
+    char pdpType[24] = {};
+    char apn[128] = {};
+    int rc = _pAtSubLayer->SystemGetPdpContext(cid, pdpType, apn);
+    SysIPType type;
+    type.pdpId = CText(cid, sizeof cid);
+    type.ipType = CText(pdpType, sizeof pdpType);
+    type.APNStr = CText(apn, sizeof apn);
+    StoreObject(answer, type);
+    return rc;
+}
+
+int BusinessOperator::EcmDialup(const QVariantMap& request)
+{
+    BLConnectDialinfo dial;
+    if (!Param(request, dial))
+        return ParamNull();
+    const std::string apn = dial.strAPN.toStdString();
+    const std::string user = dial.strAccountName.toStdString();
+    const std::string password = dial.strPassword.toStdString();
+    if (!AtIsQuotableText(apn) || !AtIsQuotableText(user) || !AtIsQuotableText(password))
+        return WORKER_ERR_ERROR;
+    return _pAtSubLayer->SystemEcmManualConnect(0, 1, apn, 4, dial.authType, user, password);
+}
+
+int BusinessOperator::DisEcmConnect() { return _pAtSubLayer->SystemEcmManualDisConnect(); }
+
+int BusinessOperator::SetECMAutoConnect(const QVariantMap& request)
+{
+    ::SetECMAutoConnect setting;
+    if (!Param(request, setting))
+        return ParamNull();
+    return _pAtSubLayer->SystemSetAutoConnect(setting.nState, setting.bIsCfun);
+}
+
+int BusinessOperator::GetIsECMAutoConnect(QVariantMap& answer)
+{
+    char status[10] = {};
+    int rc = _pAtSubLayer->SystemGetAutoConnectStatus(status);
+    Store(answer, CText(status, sizeof status));
+    return rc;
+}
+
+// --- Network ------------------------------------------------------------------------
 
 int BusinessOperator::NetworkGetList(QVariantMap& answer)
 {
-    m_sleep(3000);
-    std::list<TNetworkListItem> list;
-    int rc = _pAtSubLayer->NetworkGetList(list);
+    // The modem needs the pause before an operator search.
+    m_sleep(std::chrono::seconds(3));
+    std::list<TNetworkListItem> records;
+    int rc = _pAtSubLayer->NetworkGetList(records);
     if (rc != 0)
         return rc;
-    QVariantList items;
-    for (const TNetworkListItem& item : list) {
-        BLNetworkListItem op;
-        op.nState = item.state;
-        op.strLongAlpha = fieldText(item.longName, 64);
-        op.strShortAlpha = fieldText(item.shortName, 8);
-        op.strNumericAlpha = fieldText(item.numeric, 6);
-        op.nAcT = item.accessTechnology;
-        items.append(QVariant::fromValue(op));
+    QList<BLNetworkListItem> items;
+    for (const TNetworkListItem& record : records) {
+        BLNetworkListItem item;
+        item.nState = record.state;
+        item.strLongAlpha = CText(record.longName, 64);
+        item.strShortAlpha = CText(record.shortName, 8);
+        item.strNumericAlpha = CText(record.numeric, 6);
+        item.nAcT = record.accessTechnology;
+        items.append(item);
     }
-    WorkNotification::SetValueObject(answer, items);
+    StoreObject(answer, items);
     return 0;
 }
 
 int BusinessOperator::NetworkSet(const QVariantMap& request)
 {
     BLNetworkSet set;
-    if (!valueObject(request, set))
-        return missing();
-    QByteArray name;
-    const char* operatorName = nullptr;
-    if (set.nMask & 4) {
-        if (!commandText(set.strOperator, quotable, name))
-            return WORKER_ERR_ERROR;
-        operatorName = name.constData();
-    }
-    return _pAtSubLayer->NetworkSet(set.nMask, set.nMode, set.nFormat, operatorName, set.nAcT);
+    if (!Param(request, set))
+        return ParamNull();
+    const QByteArray name = set.strOperator.toUtf8();
+    const bool withName = (set.nMask & 4) != 0;
+    if (withName && !AtIsQuotableText(name.constData()))
+        return WORKER_ERR_ERROR;
+    return _pAtSubLayer->NetworkSet(set.nMask, set.nMode, set.nFormat, withName ? name.constData() : nullptr,
+                                    set.nAcT);
 }
 
-int BusinessOperator::NetworkInit()
-{
-    return _pAtSubLayer->NetworkInit();
-}
+int BusinessOperator::NetworkInit() { return _pAtSubLayer->NetworkInit(); }
 
 int BusinessOperator::NetworkGetBand(QVariantMap& answer)
 {
     int band = 0;
     int rc = _pAtSubLayer->NetworkGetBand(band);
     if (rc == 0)
-        WorkNotification::SetValueObject(answer, band);
+        Store(answer, band);
     return rc;
 }
 
@@ -501,7 +475,7 @@ int BusinessOperator::NetworkGetMode(QVariantMap& answer)
     int mode = 0;
     int rc = _pAtSubLayer->NetworkGetMode(mode);
     if (rc == 0)
-        WorkNotification::SetValueObject(answer, mode);
+        Store(answer, mode);
     return rc;
 }
 
@@ -513,13 +487,13 @@ int BusinessOperator::checkNetworkInfo(BLNetworkInfo& info)
         return rc;
     info.nMode = record.baseInfo.mode;
     info.nFormat = record.baseInfo.format;
-    info.strOperator = fieldText(record.baseInfo.operatorName);
+    info.strOperator = CText(record.baseInfo.operatorName, sizeof record.baseInfo.operatorName);
     info.nAcT = record.baseInfo.accessTechnology;
     info.nDisplayMask = record.spInfo.displayCondition;
     if (record.spInfo.valid) {
-        uint16_t name[sizeof record.spInfo.spName / sizeof(char16_t) + 1] = {};
-        std::memcpy(name, record.spInfo.spName, sizeof record.spInfo.spName);
-        info.strSpName = ConvertUtilty::UnistrtoNstring(name);
+        // Always terminated: the record holds at most 16 characters in 18 units.
+        record.spInfo.spName[std::size(record.spInfo.spName) - 1] = 0;
+        info.strSpName = ConvertUtilty::UnistrtoNstring(reinterpret_cast<const uint16_t*>(record.spInfo.spName));
     }
     info.nRssi = record.signalLevel;
     info.nRoamState = record.roamState;
@@ -533,23 +507,23 @@ int BusinessOperator::NetworkGetInfo(QVariantMap& answer)
     BLNetworkInfo info;
     int rc = checkNetworkInfo(info);
     if (rc == 0)
-        store(answer, info);
+        StoreObject(answer, info);
     return rc;
 }
 
 int BusinessOperator::NetworkSetBand(const QVariantMap& request)
 {
     int band = 0;
-    if (!numberObject(request, band))
-        return missing();
+    if (!IntParam(request, band))
+        return ParamNull();
     return _pAtSubLayer->NetworkSetBand(band);
 }
 
 int BusinessOperator::NetworkSetMode(const QVariantMap& request)
 {
     int mode = 0;
-    if (!numberObject(request, mode))
-        return missing();
+    if (!IntParam(request, mode))
+        return ParamNull();
     int rc = _pAtSubLayer->NetworkSetMode(mode);
     if (rc != 0) {
         CNSLOG(CNSLOG_ERROR, "AT Layer Error Err = %d", rc);
@@ -560,33 +534,21 @@ int BusinessOperator::NetworkSetMode(const QVariantMap& request)
 
 int BusinessOperator::NetworkGetRegState(QVariantMap& answer)
 {
-    BLNetRegState reg;
-    reg.nType = 0;
-    int rc = _pAtSubLayer->NetworkGetRegState(reg.nType, reg.nState, nullptr, nullptr);
+    int state = 0;
+    int rc = _pAtSubLayer->NetworkGetRegState(0, state, nullptr, nullptr);
     if (rc == 0)
-        store(answer, reg);
+        StoreObject(answer, BLNetRegState{0, state});
     return rc;
 }
 
-int BusinessOperator::NetworkGetShortName(QVariantMap& /*answer*/)
-{
-    return 0;
-}
+int BusinessOperator::NetworkGetShortName(QVariantMap&) { return 0; }
 
 int BusinessOperator::GetNetWorkBearer(QVariantMap& answer)
 {
     int bearer = 8;
     int rc = _pAtSubLayer->NetworkGetBearer(bearer);
-    WorkNotification::SetValueObject(answer, QString::number(bearer));
+    Store(answer, QString::number(bearer));
     return rc;
-}
-
-int BusinessOperator::SetNetworkReattachPS(const QVariantMap& request)
-{
-    int n = 0;
-    if (!numberObject(request, n))
-        return missing();
-    return _pAtSubLayer->NetworkSetReattachPS(n);
 }
 
 // --- Phonebook ------------------------------------------------------------------------
@@ -595,23 +557,19 @@ int BusinessOperator::PBInitList(QVariantMap& answer)
 {
     CNSLOG(CNSLOG_NORMAL, "in PBInitList");
     _pAtSubLayer->PBSetMeFlag(false);
-    std::list<TPbItem> list;
-    int rc = _pAtSubLayer->PBInitList(list);
+    std::list<TPbItem> records;
+    int rc = _pAtSubLayer->PBInitList(records);
     if (rc != 0)
         return rc;
-    QVariantList items;
-    for (const TPbItem& item : list) {
-        BLPbItem entry;
-        entry.nStore = item.storage;
-        entry.nIndex = item.item.index;
-        entry.strName = fromWide(item.item.info.name);
-        entry.strNumber = ConvertUtilty::stringWithCString(item.item.info.number.c_str());
-        items.append(QVariant::fromValue(entry));
-    }
+    QList<BLPbItem> items;
+    for (const TPbItem& record : records)
+        items.append(BLPbItem{record.storage, WideText(record.item.info.name),
+                              QString::fromStdString(record.item.info.number), record.item.index});
     if (!items.isEmpty()) {
-        WorkNotification::SetValueObject(answer, items);
-        if (g_CNSLog != nullptr && g_CNSLog->g_ST_LOG_ALL())
-            CNSLOG(CNSLOG_FOR_TEST, "pbItemArray = %s", qPrintable(debugText(items)));
+        StoreObject(answer, items);
+        QString text;
+        QDebug(&text).noquote() << items;
+        CNSLOG(CNSLOG_FOR_TEST, "pbItemArray = %s", qPrintable(text));
     }
     return 0;
 }
@@ -621,7 +579,7 @@ int BusinessOperator::PBGetStorageInfo(QVariantMap& answer)
     TPbStorageInfo record{};
     int rc = _pAtSubLayer->PBGetStorageInfo(record);
     if (rc == 0)
-        store(answer, BLPBStorageInfo{record.simTotal, record.simUsed, record.meTotal, record.meUsed});
+        StoreObject(answer, BLPBStorageInfo{record.simTotal, record.simUsed, record.meTotal, record.meUsed});
     return rc;
 }
 
@@ -630,62 +588,62 @@ int BusinessOperator::PBGetConstraint(QVariantMap& answer)
     TPbConstraint record{};
     int rc = _pAtSubLayer->PBGetConstraint(record, false);
     if (rc == 0)
-        store(answer, BLPbConstraint{record.meMaxNumberLen, record.meMaxNameLen, record.simMaxNumberLen,
-                                     record.simMaxNameLen});
+        StoreObject(answer, BLPbConstraint{record.meMaxNumberLen, record.meMaxNameLen, record.simMaxNumberLen,
+                                           record.simMaxNameLen});
     return rc;
 }
 
-int BusinessOperator::PBAddItem(const QVariantMap& request, QVariantMap& Return)
+int BusinessOperator::PBAddItem(const QVariantMap& request, QVariantMap& answer)
 {
     BLPBNewItem item;
-    if (!valueObject(request, item))
-        return parameterNull("ERROR: parameter is null", CNSLOG_NORMAL);
-    TPbNewItem record;
+    if (!Param(request, item))
+        return ParamNull(CNSLOG_NORMAL, "ERROR: parameter is null");
+    TPbNewItem record{};
     record.storage = item.nStoreIn;
-    record.info.name = wideOf(item.strName);
-    record.info.number = item.strNumber.toUtf8().toStdString();
+    record.info.name = ToWide(item.strName);
+    record.info.number = item.strNumber.toStdString();
     int index = 0;
     int rc = _pAtSubLayer->PBAddItem(record, index);
     if (rc == 0)
-        WorkNotification::SetValueObject(Return, index);
+        Store(answer, index);
     return rc;
 }
 
 int BusinessOperator::PBDeleteItem(const QVariantMap& request)
 {
     BLPBDeleteItem item;
-    if (!valueObject(request, item))
-        return missing();
+    if (!Param(request, item))
+        return ParamNull();
     return _pAtSubLayer->PBDeleteItem(item.nStoreIn, item.nIndex);
 }
 
 int BusinessOperator::PBUpdateItem(const QVariantMap& request)
 {
     BLPbItem item;
-    if (!valueObject(request, item))
-        return missing();
-    TPbItem record;
+    if (!Param(request, item))
+        return ParamNull();
+    TPbItem record{};
     record.storage = item.nStore;
     record.item.index = item.nIndex;
-    record.item.info.name = wideOf(item.strName);
-    record.item.info.number = item.strNumber.toUtf8().toStdString();
+    record.item.info.name = ToWide(item.strName);
+    record.item.info.number = item.strNumber.toStdString();
     return _pAtSubLayer->PBUpdateItem(record);
 }
 
-// --- PIN --------------------------------------------------------------------------------
+// --- PIN ------------------------------------------------------------------------------
 
-int BusinessOperator::PINChange(const QVariantMap& request, QVariantMap& Return)
+int BusinessOperator::PINChange(const QVariantMap& request, QVariantMap& answer)
 {
-    BLPINChangeInfo info;
-    if (!valueObject(request, info))
-        return missing();
-    QByteArray oldPin, newPin;
-    int rc = WORKER_ERR_ERROR;
-    if (commandText(info.strOldPin, AtIsDialText, oldPin) && commandText(info.strNewPin, AtIsDialText, newPin))
-        rc = _pAtSubLayer->PINChange(oldPin.constData(), newPin.constData());
+    BLPINChangeInfo change;
+    if (!Param(request, change))
+        return ParamNull();
+    const QByteArray oldPin = change.strOldPin.toUtf8();
+    const QByteArray newPin = change.strNewPin.toUtf8();
+    int rc = IsCode(oldPin) && IsCode(newPin) ? _pAtSubLayer->PINChange(oldPin.constData(), newPin.constData())
+                                              : int(WORKER_ERR_ERROR);
     int state = 1;
     _pAtSubLayer->PINCheckState(state);
-    WorkNotification::SetValueObject(Return, state);
+    Store(answer, state);
     return rc;
 }
 
@@ -695,49 +653,43 @@ int BusinessOperator::PINCheckState(QVariantMap& answer)
     int rc = _pAtSubLayer->PINCheckState(state);
     if (rc != 0)
         return rc;
-    BLPinCheckState check;
-    if (state == SIM_STATE_READY) {
-        TPinInfo info{};
-        rc = _pAtSubLayer->PINGetInfo(SIM_STATE_SIM_PIN, info);
+    TPinInfo counts{};
+    if (state == 1) {
+        rc = _pAtSubLayer->PINGetInfo(2, counts);
         if (rc != 0)
             return rc;
-        check.nPinCnt = info.pinCount;
-        check.nPukCnt = info.pukCount;
-        if (info.pukCount == 0)
-            state = SIM_STATE_RCK_FORBIDDEN;
-    } else if (state != SIM_STATE_NO_SIM && state != SIM_STATE_RCK_FORBIDDEN) {
-        TPinInfo info{};
-        rc = _pAtSubLayer->PINGetInfo(state, info);
+        // A ready SIM whose PUK attempts are used up is blocked for good.
+        if (counts.pukCount == 0)
+            state = 17;
+    } else if (state != 0 && state != 17) {
+        rc = _pAtSubLayer->PINGetInfo(state, counts);
         if (rc != 0)
             return rc;
-        check.nPinCnt = info.pinCount;
-        check.nPukCnt = info.pukCount;
     }
-    check.nState = state;
-    store(answer, check);
+    StoreObject(answer, BLPinCheckState{state, counts.pinCount, counts.pukCount});
     return 0;
 }
 
 int BusinessOperator::PINEnable(const QVariantMap& request)
 {
-    BLPINEnableInfo info;
-    if (!valueObject(request, info))
-        return missing();
-    QByteArray pin;
-    if (!commandText(info.strPinCode, AtIsDialText, pin))
+    BLPINEnableInfo enable;
+    if (!Param(request, enable))
+        return ParamNull();
+    const QByteArray code = enable.strPinCode.toUtf8();
+    if (!IsCode(code))
         return WORKER_ERR_ERROR;
-    return _pAtSubLayer->PINEnable(info.blPinEnable ? 1 : 0, pin.constData());
+    return _pAtSubLayer->PINEnable(enable.blPinEnable ? 1 : 0, code.constData());
 }
 
-int BusinessOperator::PINGetInfo(const QVariantMap& request, QVariantMap& Return)
+int BusinessOperator::PINGetInfo(const QVariantMap& request, QVariantMap& answer)
 {
     int kind = 0;
-    if (!numberObject(request, kind))
-        return missing();
-    TPinInfo info{};
-    int rc = _pAtSubLayer->PINGetInfo(kind, info);
+    if (!IntParam(request, kind))
+        return ParamNull();
+    TPinInfo counts{};
+    int rc = _pAtSubLayer->PINGetInfo(kind, counts);
     if (rc == 0)
-        store(Return, BLPINInfo{info.pinCount, info.pukCount});
+        StoreObject(answer, BLPINInfo{counts.pinCount, counts.pukCount});
     return rc;
 }
 
@@ -746,76 +698,77 @@ int BusinessOperator::PINGetState(QVariantMap& answer)
     int enabled = 0;
     int rc = _pAtSubLayer->PINGetState(enabled);
     if (rc == 0)
-        WorkNotification::SetValueObject(answer, ConvertUtilty::BOOLToNSStringBOOL(enabled != 0));
+        Store(answer, enabled != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     return rc;
 }
 
 int BusinessOperator::PINVerify(const QVariantMap& request)
 {
-    QString code;
-    if (!stringObject(request, code))
-        return missing();
-    QByteArray pin;
-    if (!commandText(code, AtIsDialText, pin))
+    QString pin;
+    if (!StringParam(request, pin))
+        return ParamNull();
+    const QByteArray code = pin.toUtf8();
+    if (!IsCode(code))
         return WORKER_ERR_ERROR;
-    return _pAtSubLayer->PINVerify(pin.constData());
+    return _pAtSubLayer->PINVerify(code.constData());
 }
 
 int BusinessOperator::PINVerifyPuk(const QVariantMap& request)
 {
-    BLPINVerifyPukInfo info;
-    if (!valueObject(request, info))
-        return missing();
-    QByteArray puk, pin;
-    if (!commandText(info.strPUK, AtIsDialText, puk) || !commandText(info.strNewPin, AtIsDialText, pin))
+    BLPINVerifyPukInfo verify;
+    if (!Param(request, verify))
+        return ParamNull();
+    const QByteArray puk = verify.strPUK.toUtf8();
+    const QByteArray newPin = verify.strNewPin.toUtf8();
+    if (!IsCode(puk) || !IsCode(newPin))
         return WORKER_ERR_ERROR;
-    return _pAtSubLayer->PINVerifyPuk(puk.constData(), pin.constData());
+    return _pAtSubLayer->PINVerifyPuk(puk.constData(), newPin.constData());
 }
 
-// --- SMS --------------------------------------------------------------------------------
+// --- SMS ------------------------------------------------------------------------------
 
 int BusinessOperator::SMSSend(const QVariantMap& request)
 {
-    BLSmsSendItem item;
-    if (!valueObject(request, item))
-        return missing();
-    TSmsSendItem record;
-    if (!numberField(item.strNumber, record.number))
+    BLSmsSendItem send;
+    if (!Param(request, send))
+        return ParamNull();
+    TSmsSendItem record{};
+    // A number cut short would reach someone else: refuse it whole.
+    if (!CopyNumber(send.strNumber, record.number, sizeof record.number, kMaxSmsNumberBytes) ||
+        !AtIsSmsNumber(record.number))
         return WORKER_ERR_ERROR;
-    record.content = wideOf(item.strContent);
+    record.content = ToWide(send.strContent);
     return _pAtSubLayer->SMSSend(record);
-}
-
-int BusinessOperator::SMSInit()
-{
-    int rc = _pAtSubLayer->SMSInit();
-    if (rc != 0)
-        return rc;
-    rc = _pAtSubLayer->SMSSetLatinSupport(1);
-    int on = 1;
-    _pAtSubLayer->SetUssdState(on);
-    return rc;
 }
 
 int BusinessOperator::SMSDelete(const QVariantMap& request)
 {
     int index = 0;
-    if (!numberObject(request, index))
-        return missing();
+    if (!IntParam(request, index))
+        return ParamNull();
     return _pAtSubLayer->SMSDelete(index);
 }
 
 int BusinessOperator::SMSGetList(QVariantMap& answer)
 {
-    std::list<TSmsListItem> list;
-    int rc = _pAtSubLayer->SMSGetList(list);
+    std::list<TSmsListItem> records;
+    int rc = _pAtSubLayer->SMSGetList(records);
     if (rc != 0)
         return rc;
-    QVariantList items;
-    for (const TSmsListItem& item : list)
-        items.append(QVariant::fromValue(listItemOf(item)));
+    QList<BLSmsListItem> items;
+    for (const TSmsListItem& record : records) {
+        BLSmsListItem item;
+        item.nRef = record.nRef;
+        item.nStoreIn = record.nStoreIn;
+        item.nTag = record.nTag;
+        item.nType = record.nType;
+        item.strAddress = CText(record.szAddress, 21);
+        item.dateTime = convertDateTimeType2NSDate(record.tDateTime);
+        item.strContent = WideText(record.wstrContent);
+        items.append(item);
+    }
     if (!items.isEmpty())
-        WorkNotification::SetValueObject(answer, items);
+        StoreObject(answer, items);
     return 0;
 }
 
@@ -824,15 +777,15 @@ int BusinessOperator::SMSGetPreferredStorage(QVariantMap& answer)
     int storage = 0;
     int rc = _pAtSubLayer->SMSGetPreferredStorage(storage);
     if (rc == 0)
-        WorkNotification::SetValueObject(answer, storage);
+        Store(answer, storage);
     return rc;
 }
 
 int BusinessOperator::SMSSetPreferredStorage(const QVariantMap& request)
 {
     int storage = 0;
-    if (!numberObject(request, storage))
-        return missing();
+    if (!IntParam(request, storage))
+        return ParamNull();
     return _pAtSubLayer->SMSSetPreferredStorage(storage);
 }
 
@@ -841,17 +794,18 @@ int BusinessOperator::SMSGetServiceCentre(QVariantMap& answer)
     TSmsAddress address = {};
     int rc = _pAtSubLayer->SMSGetServiceCentre(address);
     if (rc == 0)
-        WorkNotification::SetValueObject(answer, fieldText(address, kMaxAddressChars));
+        Store(answer, CText(address, 21));
     return rc;
 }
 
 int BusinessOperator::SMSSetServiceCentre(const QVariantMap& request)
 {
     QString number;
-    if (!stringObject(request, number))
-        return parameterNull("ERROR: parameter is null", CNSLOG_NORMAL);
+    if (!StringParam(request, number))
+        return ParamNull(CNSLOG_NORMAL, "ERROR: parameter is null");
     TSmsAddress address;
-    if (!numberField(number, address) || !AtIsSmsNumber(address))
+    // A cut number would be saved to the SIM as a wrong centre.
+    if (!CopyNumber(number, address, sizeof address, kMaxSmsNumberBytes) || !AtIsSmsNumber(address))
         return WORKER_ERR_ERROR;
     return _pAtSubLayer->SMSSetServiceCentre(address);
 }
@@ -861,156 +815,55 @@ int BusinessOperator::SMSGetStorageState(QVariantMap& answer)
     TSmsStorageState record{};
     int rc = _pAtSubLayer->SMSGetStorageState(record);
     if (rc == 0)
-        store(answer, BLSmsStorageState{record.meUsed, record.meTotal, record.simUsed, record.simTotal});
+        StoreObject(answer, BLSmsStorageState{record.meUsed, record.meTotal, record.simUsed, record.simTotal});
     return rc;
 }
 
 int BusinessOperator::SMSSetValidPeriod(const QVariantMap& request)
 {
     BLSmsValidPeriod period;
-    if (!valueObject(request, period))
-        return missing();
-    const TSmsValidPeriod record{1, period.bWeek, period.bDay, period.bHour};
-    return _pAtSubLayer->SMSSetValidPeriod(record);
+    if (!Param(request, period))
+        return ParamNull();
+    return _pAtSubLayer->SMSSetValidPeriod(TSmsValidPeriod{1, period.bWeek, period.bDay, period.bHour});
 }
 
 int BusinessOperator::SMSConfigFilterSMS(const QVariantMap& request)
 {
     BLSmsFilterConfig config;
-    if (!valueObject(request, config) || config.target.isEmpty())
-        return 0;
-    if (config.onORoff) {
-        std::printf("className = %s\n", qPrintable(config.target));
-        _filterSMSClients.insert(config.target, config.filterList);
-    } else {
-        _filterSMSClients.remove(config.target);
+    if (Param(request, config) && !config.target.isEmpty()) {
+        if (config.onORoff) {
+            qDebug("className = %s", qPrintable(config.target));
+            _filterSMSClients.insert(config.target, config.filterList);
+        } else {
+            _filterSMSClients.remove(config.target);
+        }
     }
     return 0;
 }
 
 int BusinessOperator::SMSSetStatusReportFlag(const QVariantMap& request)
 {
-    const QVariant value = WorkNotification::GetValueObject(request);
-    const bool on = value.isValid() && ConvertUtilty::NSStringBOOLToBOOL(value.toString());
-    return _pAtSubLayer->SMSEnableStatusReport(on ? 1 : 0);
+    QString flag;
+    StringParam(request, flag);
+    return _pAtSubLayer->SMSEnableStatusReport(flag == QLatin1String("TRUE") ? 1 : 0);
 }
 
 int BusinessOperator::SMSSetUnreadFlag(const QVariantMap& request)
 {
-    bool ok = false;
-    const int reference = request.value(WORK_KEY_UNREAD_REF).toInt(&ok);
-    // Without a reference any message could be marked.
-    if (!ok)
-        return missing();
-    const bool unread = ConvertUtilty::NSStringBOOLToBOOL(request.value(WORK_KEY_UNREAD_TAG).toString());
-    return _pAtSubLayer->SMSModifyTag(reference, unread ? 1 : 0);
+    const int ref = request.value(QLatin1String(kUnreadRefKey)).toInt();
+    const bool unread = request.value(QLatin1String(kUnreadTagKey)).toString() == QLatin1String("TRUE");
+    return _pAtSubLayer->SMSModifyTag(ref, unread ? 1 : 0);
 }
-
-// --- USSD --------------------------------------------------------------------------------
-
-int BusinessOperator::USSDCheckState(QVariantMap& answer)
-{
-    int state = 0;
-    int rc = _pAtSubLayer->CheckUssdState(state);
-    if (rc == 0)
-        WorkNotification::SetValueObject(answer, state);
-    return rc;
-}
-
-int BusinessOperator::USSDSetState(const QVariantMap& request)
-{
-    int state = 0;
-    if (!numberObject(request, state))
-        return 0;
-    return _pAtSubLayer->SetUssdState(state);
-}
-
-int BusinessOperator::USSDSendCmd(const QVariantMap& request)
-{
-    BLUssdSendCmdInfo info;
-    if (!valueObject(request, info))
-        return missing();
-    switch (info.nOpCode) {
-    case 0: return _pAtSubLayer->SendUssdCmd(wideOf(info.strCmdString));
-    case 1: return _pAtSubLayer->SendUssdCancelCmd();
-    default: return 0;
-    }
-}
-
-// --- SIM toolkit -----------------------------------------------------------------------
-
-int BusinessOperator::SatInit(QVariantMap& answer)
-{
-    std::string text;
-    int rc = _pAtSubLayer->STKInit(text);
-    if (rc == 0)
-        WorkNotification::SetValueObject(answer, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    return rc;
-}
-
-int BusinessOperator::SatGetCurrentProactiveCommand()
-{
-    int type = 0;
-    std::string text;
-    return _pAtSubLayer->STKGetCurrentProactiveCommand(type, text);
-}
-
-int BusinessOperator::OnReceiveSATCMD(const char* line, QVariantMap& Return)
-{
-    std::string text;
-    int rc = _pAtSubLayer->STKHandleReport(line, text);
-    if (rc == 0)
-        WorkNotification::SetValueObject(Return, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    return rc;
-}
-
-// --- Reports -------------------------------------------------------------------------------
-
-int BusinessOperator::OnReceiveSMS(const char* line, QVariantMap& Return)
-{
-    TSmsListItem record{};
-    int packetType = 0;
-    int rc = _pAtSubLayer->SMSOnReceive(line, record, packetType);
-    if (rc != 0)
-        return rc;
-    BLSmsListItem sms = listItemOf(record);
-    sms.nPacketType = packetType;
-    sms.nClass = record.nClass;
-    sms.nCompleted = record.nCompleted;
-    sms.nTotalPacket = record.nTotalPacket;
-    sms.nStatusReportStatus = record.nStatusReportStatus;
-    store(Return, sms);
-
-    const QString client = isFilterListNumber(sms.strAddress);
-    if (!client.isNull()) {
-        WorkNotification::SetRequester(Return, client);
-        _pAtSubLayer->SMSDelete(record.nRef);
-        return WORKER_ERR_SMS_FILTERED;
-    }
-    return 0;
-}
-
-int BusinessOperator::OnReceiveUSSD(const char* line, QVariantMap& Return)
-{
-    TUssdItem item;
-    int rc = _pAtSubLayer->UssdOnReceive(line, item);
-    if (rc == 0)
-        store(Return, BLUssdReceive{item.status, fromWide(item.text)});
-    return rc;
-}
-
-// --- Helpers ---------------------------------------------------------------------------------
 
 QString BusinessOperator::isFilterListNumber(const QString& number) const
 {
     for (auto it = _filterSMSClients.cbegin(); it != _filterSMSClients.cend(); ++it) {
-        const QStringList& numbers = it.value();
-        std::printf("_numberList = %s\n", qPrintable(numbers.join(QStringLiteral(", "))));
-        for (const QString& filtered : numbers) {
+        qDebug() << "_numberList =" << it.value();
+        for (const QString& listed : it.value()) {
             // An empty entry would match every long sender.
-            if (filtered.isEmpty())
+            if (listed.isEmpty())
                 continue;
-            const bool match = number.size() < 8 ? number == filtered : number.endsWith(filtered);
+            const bool match = number.size() < 8 ? number == listed : number.endsWith(listed);
             if (match)
                 return it.key();
         }
@@ -1022,4 +875,114 @@ QDateTime BusinessOperator::convertDateTimeType2NSDate(const TSmsDateTime& dateT
 {
     return QDateTime(QDate(dateTime.year, dateTime.month, dateTime.day),
                      QTime(dateTime.hour, dateTime.minute, dateTime.second), Qt::LocalTime);
+}
+
+// --- USSD -----------------------------------------------------------------------------
+
+int BusinessOperator::USSDCheckState(QVariantMap& answer)
+{
+    int state = 0;
+    int rc = _pAtSubLayer->CheckUssdState(state);
+    if (rc == 0)
+        Store(answer, state);
+    return rc;
+}
+
+int BusinessOperator::USSDSetState(const QVariantMap& request)
+{
+    int state = 0;
+    if (!IntParam(request, state))
+        return 0;
+    return _pAtSubLayer->SetUssdState(state);
+}
+
+int BusinessOperator::USSDSendCmd(const QVariantMap& request)
+{
+    BLUssdSendCmdInfo command;
+    if (!Param(request, command))
+        return ParamNull();
+    switch (command.nOpCode) {
+    case 0: return _pAtSubLayer->SendUssdCmd(ToWide(command.strCmdString));
+    case 1: return _pAtSubLayer->SendUssdCancelCmd();
+    default: return 0;
+    }
+}
+
+// --- Methods no message reaches ----------------------------------------------------------
+
+int BusinessOperator::InitComm() { return _pAtSubLayer->SystemInitComm(); }
+
+int BusinessOperator::SetNetworkReattachPS(const QVariantMap& request)
+{
+    int n = 0;
+    if (!IntParam(request, n))
+        return ParamNull();
+    return _pAtSubLayer->NetworkSetReattachPS(n);
+}
+
+int BusinessOperator::SatInit(QVariantMap& answer)
+{
+    std::string text;
+    int rc = _pAtSubLayer->STKInit(text);
+    if (rc == 0)
+        Store(answer, QString::fromUtf8(text.data(), qsizetype(text.size())));
+    return rc;
+}
+
+int BusinessOperator::SatGetCurrentProactiveCommand()
+{
+    int type = 0;
+    std::string text;
+    return _pAtSubLayer->STKGetCurrentProactiveCommand(type, text);
+}
+
+int BusinessOperator::OnReceiveSATCMD(const char* line, QVariantMap& answer)
+{
+    std::string text;
+    int rc = _pAtSubLayer->STKHandleReport(line, text);
+    if (rc == 0)
+        Store(answer, QString::fromUtf8(text.data(), qsizetype(text.size())));
+    return rc;
+}
+
+// --- Unsolicited reports --------------------------------------------------------------------
+
+int BusinessOperator::OnReceiveSMS(const char* line, QVariantMap& answer)
+{
+    TSmsListItem record{};
+    int packetType = 0;
+    int rc = _pAtSubLayer->SMSOnReceive(line, record, packetType);
+    if (rc != 0)
+        return rc;
+    BLSmsListItem item;
+    item.nPacketType = packetType;
+    item.nRef = record.nRef;
+    item.nStoreIn = record.nStoreIn;
+    item.nTag = record.nTag;
+    item.nType = record.nType;
+    item.nClass = record.nClass;
+    item.nCompleted = record.nCompleted;
+    item.nTotalPacket = record.nTotalPacket;
+    item.nStatusReportStatus = record.nStatusReportStatus;
+    item.strAddress = CText(record.szAddress, 21);
+    item.dateTime = convertDateTimeType2NSDate(record.tDateTime);
+    item.strContent = WideText(record.wstrContent);
+    StoreObject(answer, item);
+
+    const QString client = isFilterListNumber(item.strAddress);
+    if (!client.isNull()) {
+        answer[QLatin1String(kRequesterKey)] = client;
+        _pAtSubLayer->SMSDelete(record.nRef);
+        return WORKER_ERR_SMS_FILTERED;
+    }
+    return 0;
+}
+
+int BusinessOperator::OnReceiveUSSD(const char* line, QVariantMap& answer)
+{
+    TUssdItem item;
+    int rc = _pAtSubLayer->UssdOnReceive(line, item);
+    if (rc == 0)
+        StoreObject(answer, BLUssdReceive{item.status, WideText(item.text)});
+    return rc;
 }

@@ -3,34 +3,35 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QDebug>
-#include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
-#include <vector>
+#include <set>
 
 #include "BLParameters.h"
+#include "WorkerMessages.h"
 
 namespace {
 
-QByteArray Encode(const QVariant& value)
+QByteArray Code(const QVariantMap& map)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
-    out << value;
+    out << map;
     return bytes;
 }
 
-QVariant Decode(const QByteArray& bytes)
+QVariantMap Decode(const QByteArray& bytes)
 {
     QDataStream in(bytes);
-    QVariant value;
-    in >> value;
+    QVariantMap map;
+    in >> map;
     EXPECT_EQ(in.status(), QDataStream::Ok);
     EXPECT_TRUE(in.atEnd());
-    return value;
+    return map;
 }
 
-template <class T> QByteArray EncodeValue(const T& value)
+template <class T> QByteArray CodeValue(const T& value)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -38,300 +39,217 @@ template <class T> QByteArray EncodeValue(const T& value)
     return bytes;
 }
 
-template <class T> QString DebugText(const T& value)
+BLSmsListItem SampleSms(int ref, const QString& address, const QString& content)
 {
-    QString text;
-    QDebug(&text) << value;
-    return text;
+    BLSmsListItem item;
+    item.nPacketType = 1;
+    item.nRef = ref;
+    item.nStoreIn = 2;
+    item.nTag = 1;
+    item.nType = 2;
+    item.nClass = 4;
+    item.nCompleted = 1;
+    item.nTotalPacket = 3;
+    item.nStatusReportStatus = 48;
+    item.strAddress = address;
+    item.dateTime = QDateTime(QDate(2011, 12, 31), QTime(23, 59, 58));
+    item.strContent = content;
+    return item;
 }
 
-const QString kEmpty = QStringLiteral("");
-
-BLSmsListItem FullSms()
-{
-    BLSmsListItem sms;
-    sms.nPacketType = 1;
-    sms.nRef = 7;
-    sms.nStoreIn = 2;
-    sms.nTag = 3;
-    sms.nType = 4;
-    sms.nClass = 0;
-    sms.nCompleted = 1;
-    sms.nTotalPacket = 3;
-    sms.nStatusReportStatus = -1;
-    sms.strAddress = "+491701234567";
-    sms.dateTime = QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58), Qt::LocalTime);
-    sms.strContent = QString::fromUtf16(u"Gr\u00fc\u00dfe \U0001F600\nline two");
-    return sms;
-}
-
-struct Row {
+struct RoundTripRow {
     const char* name;
     QVariant value;
 };
 
-std::vector<Row> Rows()
+std::vector<RoundTripRow> Rows()
 {
-    std::vector<Row> rows;
-    auto add = [&](const char* name, auto value) { rows.push_back({name, QVariant::fromValue(value)}); };
+    std::vector<RoundTripRow> rows;
+    auto add = [&](const char* name, const auto& v) { rows.push_back({name, QVariant::fromValue(v)}); };
 
-    // Every class with its defaults.
     add("BLEquipmentInfo default", BLEquipmentInfo{});
+    add("BLEquipmentInfo filled",
+        BLEquipmentInfo{"Maker", "Model", "Rev", "SN1", "262019876543210", "+4917", "HW1", "CU-REF", "QCN 7",
+                        QString()});
+    // Null and empty side by side: null must stay null, empty stay empty.
+    add("BLEquipmentInfo null and empty", BLEquipmentInfo{QString(), QString(""), QString(), QString(""), QString(),
+                                                          QString(""), QString(), QString(""), QString(), QString("")});
     add("BLDiagInfo default", BLDiagInfo{});
+    add("BLDiagInfo filled", BLDiagInfo{"M", "Mo", "R", "S", "I", "MS", "H", 1, 2, "Op", 7, "SPN", 5, 1, 9, 20, 5, 5, 1});
     add("BLNetworkInfo default", BLNetworkInfo{});
-    add("BLNetworkListItem default", BLNetworkListItem{});
-    add("BLNetworkSet default", BLNetworkSet{});
-    add("BLNetRegState default", BLNetRegState{});
-    add("BLPinCheckState default", BLPinCheckState{});
-    add("BLPINInfo default", BLPINInfo{});
-    add("BLPINEnableInfo default", BLPINEnableInfo{});
-    add("BLPINChangeInfo default", BLPINChangeInfo{});
-    add("BLPINVerifyPukInfo default", BLPINVerifyPukInfo{});
-    add("BLPbItem default", BLPbItem{});
-    add("BLPBNewItem default", BLPBNewItem{});
-    add("BLPBDeleteItem default", BLPBDeleteItem{});
-    add("BLPBStorageInfo default", BLPBStorageInfo{});
-    add("BLPbConstraint default", BLPbConstraint{});
-    add("BLSmsListItem default", BLSmsListItem{});
-    add("BLSmsSendItem default", BLSmsSendItem{});
-    add("BLSmsValidPeriod default", BLSmsValidPeriod{});
-    add("BLSmsStorageState default", BLSmsStorageState{});
-    add("BLSmsReceive default", BLSmsReceive{});
-    add("BLSmsFilterConfig default", BLSmsFilterConfig{});
-    add("BLUssdSendCmdInfo default", BLUssdSendCmdInfo{});
-    add("BLUssdReceive default", BLUssdReceive{});
-    add("BLConnectDialinfo default", BLConnectDialinfo{});
-    add("BLConnectStatistics default", BLConnectStatistics{});
-    add("SysIPType default", SysIPType{});
-    add("SetECMAutoConnect default", SetECMAutoConnect{});
-
-    // Non-defaults, with absent and empty strings side by side.
-    BLEquipmentInfo eq;
-    eq.strManufacturer = "Netdeck Devices";
-    eq.strModel = "ND-3G200";
-    eq.strRevision = "ND200_V1.2.07";
-    eq.strSerialNumber = "352099001761481";
-    eq.strImsi = "262019876543210";
-    eq.strMsisdn = kEmpty;
-    eq.strHardwareVersion = "HW-ND200-B";
-    eq.strComReference = QString(); // no reference read
-    eq.strQCN = "QCN_ND200_0105";
-    add("BLEquipmentInfo filled", eq);
-
-    BLDiagInfo diag;
-    diag.strManufacturer = "M";
-    diag.strImsi = kEmpty;
-    diag.nMode = 1;
-    diag.nFormat = 2;
-    diag.strOperator = "Telekom.de";
-    diag.nAcT = 7;
-    diag.strSpName = QString();
-    diag.nRssi = 5;
-    diag.nRoamState = 1;
-    diag.nBearer = 10;
-    diag.nPinState = 20;
-    diag.nGprsRegState = 5;
-    diag.nNormalRegState = -3;
-    diag.nPsAttachState = 1;
-    add("BLDiagInfo filled", diag);
-
-    BLNetworkInfo net;
-    net.nMode = 1;
-    net.nFormat = 0;
-    net.strOperator = QString::fromUtf16(u"T\u00e9l\u00e9");
-    net.nAcT = 2;
-    net.nDisplayMask = 3;
-    net.strSpName = kEmpty;
-    net.nRssi = 6;
-    net.nRoamState = 4;
-    net.nBearer = 11;
-    net.nGprsState = 2;
-    add("BLNetworkInfo filled", net);
-
-    BLNetworkListItem op{0, 3, QString(64, QLatin1Char('L')), "Short", "262011", 7};
-    add("BLNetworkListItem filled", op);
-    add("BLNetworkSet filled", BLNetworkSet{4, 1, 2, "26201", 7});
-    add("BLNetworkSet without operator", BLNetworkSet{3, 1, 2, QString(), 2});
-    add("BLNetRegState filled", BLNetRegState{1, 5});
-    add("BLPinCheckState filled", BLPinCheckState{17, 3, 0});
-    add("BLPINInfo filled", BLPINInfo{-1, 10});
+    add("BLNetworkInfo filled", BLNetworkInfo{1, 2, QString::fromUtf8("Opérateur"), 7, 3, QString(""), 4, 1, 10, 3});
+    add("BLNetworkListItem", BLNetworkListItem{0, 2, "Long name", "Short", "26201", 2});
+    add("BLNetworkSet", BLNetworkSet{7, 1, 2, "26202", 0});
+    add("BLNetRegState", BLNetRegState{1, -3});
+    add("BLPinCheckState", BLPinCheckState{17, 3, 0});
+    add("BLPINInfo", BLPINInfo{2, 10});
     add("BLPINEnableInfo on", BLPINEnableInfo{true, "1234"});
-    add("BLPINEnableInfo off, empty code", BLPINEnableInfo{false, kEmpty});
-    add("BLPINChangeInfo filled", BLPINChangeInfo{"1234", kEmpty});
-    add("BLPINVerifyPukInfo filled", BLPINVerifyPukInfo{"12345678", "4321"});
-    add("BLPbItem filled", BLPbItem{0, QString::fromUtf16(u"\u0416ena"), "+4930123", 250});
-    add("BLPBNewItem filled", BLPBNewItem{1, kEmpty, "*100#"});
-    add("BLPBDeleteItem filled", BLPBDeleteItem{1, 2});
-    add("BLPBStorageInfo filled", BLPBStorageInfo{250, 3, 500, 0});
-    add("BLPbConstraint filled", BLPbConstraint{40, 30, 20, 14});
-    add("BLSmsListItem filled", FullSms());
-    BLSmsListItem noDate = FullSms();
-    noDate.dateTime = QDateTime();
-    noDate.strAddress = kEmpty;
-    noDate.strContent = QString();
-    add("BLSmsListItem no date, empty address", noDate);
-    add("BLSmsSendItem filled", BLSmsSendItem{"+491701234567", QString(765, QLatin1Char('x'))});
-    add("BLSmsValidPeriod filled", BLSmsValidPeriod{255, 6, 23});
-    add("BLSmsStorageState filled", BLSmsStorageState{3, 100, 25, 30});
-    add("BLSmsReceive nested", BLSmsReceive{2, FullSms()});
-    add("BLSmsFilterConfig filled", BLSmsFilterConfig{true, "SMSModuleController", {"12345678", kEmpty, "+4917"}});
-    add("BLSmsFilterConfig off, no list", BLSmsFilterConfig{false, "SMSModuleController", {}});
-    add("BLUssdSendCmdInfo filled", BLUssdSendCmdInfo{0, "*100#"});
-    add("BLUssdSendCmdInfo cancel", BLUssdSendCmdInfo{1, QString()});
-    add("BLUssdReceive filled", BLUssdReceive{1, QString::fromUtf16(u"Guthaben: 5,00 \u20ac")});
-    add("BLConnectDialinfo filled",
-        BLConnectDialinfo{"*99#", "user", "p\"w,d", "web.example", kEmpty, QString(), 2});
-    add("BLConnectStatistics filled",
-        BLConnectStatistics{4294967295u, 18446744073709551615ull, 1ull << 40, 1, 2, 3, 4294967295u});
-    add("SysIPType filled", SysIPType{"1", "IPV4V6", "internet", QString()});
-    add("SysIPType all empty", SysIPType{kEmpty, kEmpty, kEmpty, kEmpty});
+    add("BLPINEnableInfo off, empty code", BLPINEnableInfo{false, QString("")});
+    add("BLPINChangeInfo", BLPINChangeInfo{"1111", "22222222"});
+    add("BLPINVerifyPukInfo", BLPINVerifyPukInfo{"12345678", QString()});
+    add("BLPbItem", BLPbItem{1, QString::fromUtf8("Zoë 😀"), "+49 170", 42});
+    add("BLPBNewItem", BLPBNewItem{0, QString(""), "123"});
+    add("BLPBDeleteItem", BLPBDeleteItem{1, 250});
+    add("BLPBStorageInfo", BLPBStorageInfo{250, 12, 500, 0});
+    add("BLPbConstraint", BLPbConstraint{40, 20, 20, 14});
+    add("BLSmsListItem default", BLSmsListItem{});
+    add("BLSmsListItem filled", SampleSms(7, "+491701234567", QString::fromUtf8("Grüße\n€")));
+    add("BLSmsSendItem", BLSmsSendItem{"+4917", QString("")});
+    add("BLSmsValidPeriod", BLSmsValidPeriod{255, 6, 23});
+    add("BLSmsStorageState", BLSmsStorageState{3, 100, 10, 50});
+    add("BLSmsReceive default", BLSmsReceive{});
+    add("BLSmsReceive nested", BLSmsReceive{2, SampleSms(9, "12345", "x")});
+    add("BLSmsFilterConfig default", BLSmsFilterConfig{});
+    add("BLSmsFilterConfig filled", BLSmsFilterConfig{true, "SpamGuard", {"12345678", QString(""), "999"}});
+    add("BLUssdSendCmdInfo", BLUssdSendCmdInfo{1, "*100#"});
+    add("BLUssdReceive", BLUssdReceive{2, QString::fromUtf8("Guthaben: 5 €")});
+    add("BLConnectDialinfo", BLConnectDialinfo{"*99#", "user", "secret", "internet", "8.8.8.8", QString(), 2});
+    add("BLConnectStatistics", BLConnectStatistics{0xFFFFFFFFu, 0x123456789ABCull, 1ull << 40, 1, 2, 3, 0x80000000u});
+    add("SysIPType", SysIPType{"1", "IPV4V6", "internet", QString()});
+    add("SetECMAutoConnect default", SetECMAutoConnect{});
     add("SetECMAutoConnect filled", SetECMAutoConnect{1, false});
-
-    // Arrays of parameter objects, as answers carry them.
-    QVariantList list{QVariant::fromValue(op), QVariant::fromValue(BLNetworkListItem{})};
-    rows.push_back({"array of operators", list});
-    QVariantList smsList{QVariant::fromValue(FullSms()), QVariant::fromValue(noDate)};
-    rows.push_back({"array of messages", smsList});
+    add("list of BLNetworkListItem",
+        QList<BLNetworkListItem>{{0, 1, "A", "a", "1", 0}, {0, 3, QString(), QString(""), "26203", 7}});
+    add("list of BLPbItem", QList<BLPbItem>{{0, "Ann", "1", 1}, {1, QString(), QString(""), 2}});
+    add("list of BLSmsListItem", QList<BLSmsListItem>{SampleSms(1, "1", "a"), BLSmsListItem{}});
+    add("empty list of BLSmsListItem", QList<BLSmsListItem>{});
     return rows;
 }
 
+class BLParametersTest : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterBLParameterTypes(); }
+};
+
 } // namespace
 
-TEST(BLParameters, EveryClassSurvivesCodingFieldByField)
+// Every class crosses inside an answer dictionary, as the thread bridge codes
+// it, and comes back equal, with the same bytes when coded again (so null and
+// empty texts and every field survive).
+TEST_F(BLParametersTest, EveryClassRoundTripsInADictionary)
 {
-    RegisterBLParameterTypes();
-    const auto rows = Rows();
-    QSet<QByteArray> classes;
-    for (const Row& row : rows) {
+    std::set<QByteArray> classes;
+    for (const RoundTripRow& row : Rows()) {
         SCOPED_TRACE(row.name);
-        ASSERT_TRUE(row.value.isValid());
-        if (row.value.metaType().id() != QMetaType::QVariantList)
-            classes.insert(row.value.metaType().name());
-        const QByteArray bytes = Encode(row.value);
-        const QVariant back = Decode(bytes);
-        ASSERT_EQ(back.metaType(), row.value.metaType());
-        EXPECT_EQ(back, row.value);
-        // Absent and empty strings code differently, so equal bytes after a
-        // second coding show that each stayed what it was.
-        EXPECT_EQ(Encode(back), bytes);
+        QVariantMap answer{{kValueObjectKey, row.value}, {kErrorCodeKey, 5}, {kRequesterKey, "SMSModule"}};
+        const QByteArray bytes = Code(answer);
+        const QVariantMap back = Decode(bytes);
+        const QVariant value = back.value(kValueObjectKey);
+        ASSERT_EQ(value.metaType(), row.value.metaType()) << value.typeName();
+        EXPECT_TRUE(value == row.value);
+        EXPECT_EQ(Code(back), bytes);
+        EXPECT_EQ(back.value(kErrorCodeKey).toInt(), 5);
+        classes.insert(QByteArray(row.value.typeName()));
     }
-    EXPECT_EQ(classes.size(), 28);
+    // The 28 classes and the three list types.
+    EXPECT_EQ(classes.size(), 31u);
 }
 
-TEST(BLParameters, AbsentAndEmptyStringsStayApart)
+TEST_F(BLParametersTest, NullAndEmptyTextsStayApart)
 {
-    BLEquipmentInfo eq;
-    eq.strMsisdn = kEmpty;
-    QDataStream in(EncodeValue(eq));
-    BLEquipmentInfo back;
-    back.strMsisdn = "stale";
-    back.strComReference = "stale";
-    in >> back;
-    EXPECT_TRUE(back.strComReference.isNull());
-    EXPECT_FALSE(back.strMsisdn.isNull());
-    EXPECT_TRUE(back.strMsisdn.isEmpty());
+    BLEquipmentInfo in;
+    in.strManufacturer = QString();
+    in.strModel = QString("");
+    BLSmsFilterConfig filter{true, QString(""), {QString(), QString("")}};
+    QVariantMap map{{"a", QVariant::fromValue(in)}, {"b", QVariant::fromValue(filter)}};
+    const QVariantMap back = Decode(Code(map));
 
-    QDataStream in2(EncodeValue(BLSmsFilterConfig{true, "X", {kEmpty, QString()}}));
-    BLSmsFilterConfig filter;
-    in2 >> filter;
-    ASSERT_EQ(filter.filterList.size(), 2);
-    EXPECT_FALSE(filter.filterList[0].isNull());
-    EXPECT_TRUE(filter.filterList[1].isNull());
+    const auto info = back.value("a").value<BLEquipmentInfo>();
+    EXPECT_TRUE(info.strManufacturer.isNull());
+    EXPECT_FALSE(info.strModel.isNull());
+    EXPECT_TRUE(info.strModel.isEmpty());
+    const auto f = back.value("b").value<BLSmsFilterConfig>();
+    EXPECT_FALSE(f.target.isNull());
+    ASSERT_EQ(f.filterList.size(), 2);
+    EXPECT_TRUE(f.filterList[0].isNull());
+    EXPECT_FALSE(f.filterList[1].isNull());
 }
 
-TEST(BLParameters, FieldsAreCodedInDeclarationOrderWithTheirWidths)
+// The coded layout: fields in declaration order, with the given widths.
+TEST_F(BLParametersTest, CodesFieldsInDeclarationOrderWithTheirWidths)
 {
-    // int, int
-    QDataStream reg(EncodeValue(BLNetRegState{1, 5}));
-    qint32 first = 0, second = 0;
-    reg >> first >> second;
-    EXPECT_EQ(first, 1);
-    EXPECT_EQ(second, 5);
-    EXPECT_TRUE(reg.atEnd());
+    QByteArray expected;
+    {
+        QDataStream s(&expected, QIODevice::WriteOnly);
+        s << quint8(1) << quint8(2) << quint8(3);
+    }
+    EXPECT_EQ(CodeValue(BLSmsValidPeriod{1, 2, 3}), expected);
 
-    // Three unsigned bytes.
-    EXPECT_EQ(EncodeValue(BLSmsValidPeriod{1, 2, 3}), QByteArray("\x01\x02\x03", 3));
+    expected.clear();
+    {
+        QDataStream s(&expected, QIODevice::WriteOnly);
+        s << quint32(1) << quint64(2) << quint64(3) << quint32(4) << quint32(5) << quint32(6) << quint32(7);
+    }
+    EXPECT_EQ(CodeValue(BLConnectStatistics{1, 2, 3, 4, 5, 6, 7}), expected);
 
-    // 32-bit, two 64-bit, four 32-bit.
-    QDataStream stats(EncodeValue(BLConnectStatistics{1, 2, 3, 4, 5, 6, 7}));
-    quint32 duration;
-    quint64 sent, received;
-    quint32 rates[4];
-    stats >> duration >> sent >> received >> rates[0] >> rates[1] >> rates[2] >> rates[3];
-    EXPECT_TRUE(stats.atEnd());
-    EXPECT_EQ(duration, 1u);
-    EXPECT_EQ(sent, 2u);
-    EXPECT_EQ(received, 3u);
-    EXPECT_EQ(rates[3], 7u);
+    expected.clear();
+    {
+        QDataStream s(&expected, QIODevice::WriteOnly);
+        s << qint32(9) << qint32(1) << qint32(2) << qint32(3) << qint32(4) << qint32(5) << qint32(6) << qint32(7)
+          << qint32(8) << QString("addr") << QDateTime() << QString("text");
+    }
+    BLSmsListItem sms{9, 1, 2, 3, 4, 5, 6, 7, 8, "addr", QDateTime(), "text"};
+    EXPECT_EQ(CodeValue(sms), expected);
 
-    // The PIN request flag travels as a text; the code follows it.
-    QDataStream pin(EncodeValue(BLPINEnableInfo{true, "1234"}));
-    QString flag, code;
-    pin >> flag >> code;
-    EXPECT_EQ(flag, "TRUE");
-    EXPECT_EQ(code, "1234");
-
-    // The ECM setting: int then bool.
-    QDataStream ecm(EncodeValue(SetECMAutoConnect{3, true}));
-    qint32 state;
-    bool cfun = false;
-    ecm >> state >> cfun;
-    EXPECT_EQ(state, 3);
-    EXPECT_TRUE(cfun);
-    EXPECT_TRUE(ecm.atEnd());
+    expected.clear();
+    {
+        QDataStream s(&expected, QIODevice::WriteOnly);
+        s << true << QString("Client") << QStringList{"1"};
+    }
+    EXPECT_EQ(CodeValue(BLSmsFilterConfig{true, "Client", {"1"}}), expected);
 }
 
-TEST(BLParameters, PinRequestFlagReadsTrueOnlyFromTrue)
+TEST_F(BLParametersTest, PinFlagCrossesAsTrueFalseText)
 {
-    struct Case {
-        QString text;
-        bool expected;
-    };
-    for (const Case& c : std::vector<Case>{{"TRUE", true}, {"true", false}, {"YES", false}, {"1", false},
-                                           {"", false}, {QString(), false}}) {
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << c.text << QString("0000");
+    EXPECT_EQ(CodeValue(BLPINEnableInfo{true, "1"}), CodeValue(QString("TRUE")) + CodeValue(QString("1")));
+    EXPECT_EQ(CodeValue(BLPINEnableInfo{false, "1"}), CodeValue(QString("FALSE")) + CodeValue(QString("1")));
+
+    for (const char* flag : {"TRUE", "true", "YES", "1", ""}) {
+        SCOPED_TRACE(flag);
+        QByteArray bytes = CodeValue(QString(flag)) + CodeValue(QString("0000"));
         QDataStream in(bytes);
         BLPINEnableInfo info;
-        info.blPinEnable = !c.expected;
+        info.blPinEnable = true;
         in >> info;
-        EXPECT_EQ(info.blPinEnable, c.expected) << c.text.toStdString();
+        EXPECT_EQ(info.blPinEnable, QString(flag) == "TRUE");
         EXPECT_EQ(info.strPinCode, "0000");
     }
 }
 
-TEST(BLParameters, DefaultsAsMade)
+TEST_F(BLParametersTest, DefaultsAreZeroEmptyOrAbsent)
 {
     EXPECT_TRUE(SetECMAutoConnect{}.bIsCfun);
     EXPECT_EQ(SetECMAutoConnect{}.nState, 0);
     EXPECT_TRUE(BLSmsFilterConfig{}.filterList.isEmpty());
-    EXPECT_FALSE(BLSmsFilterConfig{}.onORoff);
-    EXPECT_EQ(BLSmsReceive{}.SmsItem, BLSmsListItem{});
-    EXPECT_TRUE(BLEquipmentInfo{}.strSN.isNull());
+    EXPECT_TRUE(BLSmsReceive{}.SmsItem == BLSmsListItem{});
+    EXPECT_TRUE(BLNetworkInfo{}.strSpName.isNull());
     EXPECT_FALSE(BLSmsListItem{}.dateTime.isValid());
 }
 
-TEST(BLParameters, DebugTextsHideCodesAndPasswords)
+// Codes never appear in debug text, also when the object sits in a QVariant.
+TEST_F(BLParametersTest, DebugTextMasksCodesAndPasswords)
 {
-    const std::vector<std::pair<QString, const char*>> texts = {
-        {DebugText(BLPINEnableInfo{true, "2468"}), "2468"},
-        {DebugText(BLPINChangeInfo{"2468", "1357"}), "2468"},
-        {DebugText(BLPINChangeInfo{"2468", "1357"}), "1357"},
-        {DebugText(BLPINVerifyPukInfo{"86420864", "1357"}), "86420864"},
-        {DebugText(BLPINVerifyPukInfo{"86420864", "1357"}), "1357"},
-        {DebugText(BLConnectDialinfo{"*99#", "bob", "s3cret!", "web", {}, {}, 1}), "s3cret!"},
+    struct Row {
+        const char* name;
+        QVariant value;
+        std::vector<QString> secrets;
     };
-    for (const auto& [text, secret] : texts) {
-        EXPECT_FALSE(text.contains(QLatin1String(secret))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QLatin1String("****"))) << text.toStdString();
+    const Row rows[] = {
+        {"enable", QVariant::fromValue(BLPINEnableInfo{true, "4711"}), {"4711"}},
+        {"change", QVariant::fromValue(BLPINChangeInfo{"1357", "2468"}), {"1357", "2468"}},
+        {"puk", QVariant::fromValue(BLPINVerifyPukInfo{"87654321", "9753"}), {"87654321", "9753"}},
+        {"dial", QVariant::fromValue(BLConnectDialinfo{"*99#", "alice", "hunter2pw", "web", "", "", 1}), {"hunter2pw"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QString text;
+        QDebug(&text) << row.value;
+        EXPECT_TRUE(text.contains("****")) << qPrintable(text);
+        for (const QString& secret : row.secrets)
+            EXPECT_FALSE(text.contains(secret)) << qPrintable(text);
     }
-    // Other fields stay readable.
-    const QString dial = DebugText(BLConnectDialinfo{"*99#", "bob", "s3cret!", "web", {}, {}, 1});
-    EXPECT_TRUE(dial.contains("bob"));
-    EXPECT_TRUE(dial.contains("web"));
-    EXPECT_TRUE(DebugText(BLSmsValidPeriod{255, 1, 2}).contains("bWeek: 255"));
-    // A debug text of a whole array with a dial-info inside hides it too.
-    const QVariantList list{QVariant::fromValue(BLConnectDialinfo{"", "", "hunter2", "", {}, {}, 0})};
-    EXPECT_FALSE(DebugText(list).contains("hunter2"));
+    QString text;
+    QDebug(&text) << BLConnectDialinfo{"*99#", "alice", "", "web", "", "", 1};
+    EXPECT_TRUE(text.contains("alice"));
+    EXPECT_FALSE(text.contains("****"));
 }

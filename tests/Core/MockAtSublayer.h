@@ -1,6 +1,6 @@
 #pragma once
 
-// A GoogleMock of the whole AT layer interface.
+// A GoogleMock stand-in for the whole AT layer.
 
 #include <gmock/gmock.h>
 

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QImage>
 
+#include "SkinScrollBarSheet.h"
+
 // A pop-up button drawn by hand: white face, the arrow piece of the scroll
 // bar sheet at the right, the chosen item's title in black.
 class CNSPopupButton : public QComboBox {
@@ -12,8 +14,11 @@ public:
 
     // Loads the scroll bar sheet.
     void awakeFromNib();
-    // Where the arrow piece lies in the sheet (bottom-left origin).
-    static QRectF arrowSource() { return QRectF(0, 80, 16, 16); }
+    // Where the arrow piece lies in the sheet (bottom-left origin): its down arrow.
+    static QRectF arrowSource()
+    {
+        return SkinScrollBarSheet::pieceSource(SkinScrollBarSheet::DownArrow);
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,0 +1,154 @@
+// The business operator over the real AT layer and the simulated stick: the
+// records come through whole, also after crossing the thread bridge's coding.
+#include <gtest/gtest.h>
+
+// The firmware's headers come before Qt's, whose "slots" keyword macro
+// would rewrite a firmware member of that name.
+#include "SmsFeature.h"
+#include "StickPortFixture.h"
+#include "SystemFeature.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+#include "BusinessOperator.h"
+#include "CAtSublayer.h"
+#include "NetworkOperator.h"
+
+namespace {
+
+const std::string kOld = "07919471000000F0040A9194719099994100425010010000400B6F3619240EB3C3EE7119";
+const std::string kUnread = "07919471000000F0040A9194715055550000425020900300400EEB72190E6A974175B7BC1C2603";
+
+class BusinessOperatorEndToEnd : public StickPortFixture {
+protected:
+    void SetUp() override
+    {
+        StickPortFixture::SetUp();
+        useSharedPort();
+        ASSERT_EQ(ATSubLayer_CreateInstance(layer), 0);
+        TInterfaceAtSublayerLower lower{};
+        lower.ExecAT = &g_ExecAT;
+        layer->RegisterLowerCBs(lower);
+        ASSERT_EQ(layer->SystemInitComm(), 0);
+        op = std::make_unique<BusinessOperator>(ComOperation::GetInstance(), layer, &network);
+        op->setSleeper([](std::chrono::milliseconds) {});
+    }
+    void TearDown() override
+    {
+        op.reset();
+        ATSubLayer_DestroyInstance(layer);
+        StickPortFixture::TearDown();
+    }
+    // Sends the message and returns the answer's value as the main thread
+    // would see it: coded and decoded.
+    QVariant Send(const char* message, int expectedCode, const QVariantMap& request = {})
+    {
+        QVariantMap answer;
+        int code = -1;
+        EXPECT_TRUE(op->dispatch(message, request, answer, code));
+        EXPECT_EQ(code, expectedCode) << message;
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << answer;
+        }
+        QDataStream in(bytes);
+        QVariantMap back;
+        in >> back;
+        EXPECT_EQ(in.status(), QDataStream::Ok);
+        return back.value(kValueObjectKey);
+    }
+
+    TInterfaceAtSublayer* layer = nullptr;
+    NetworkOperator network{QString()};
+    std::unique_ptr<BusinessOperator> op;
+};
+
+} // namespace
+
+TEST_F(BusinessOperatorEndToEnd, EquipmentInformation)
+{
+    const auto info = Send(MESSAGE_SYSTEM_GET_EQUIPMENT_INFO, 0).value<BLEquipmentInfo>();
+    EXPECT_EQ(info.strManufacturer, "Netdeck Devices");
+    EXPECT_EQ(info.strModel, "ND-3G200");
+    EXPECT_EQ(info.strRevision, "ND200_V1.2.07");
+    EXPECT_EQ(info.strSerialNumber, "352099001761481");
+    EXPECT_EQ(info.strImsi, "262019876543210");
+    EXPECT_EQ(info.strMsisdn, "+491701234567");
+    EXPECT_FALSE(info.strHardwareVersion.isEmpty());
+    EXPECT_FALSE(info.strQCN.isEmpty());
+    EXPECT_EQ(info.strComReference, "ND200-2AEUDE1");
+    EXPECT_TRUE(info.strSN.isNull());
+
+    const auto diag = Send(MESSAGE_SYSTEM_GET_DIAG_INFO, 0).value<BLDiagInfo>();
+    EXPECT_EQ(diag.strImsi, "262019876543210");
+    EXPECT_EQ(diag.nPinState, 1);
+    EXPECT_EQ(diag.strOperator, "26201"); // the numeric format the initialisation chose
+}
+
+TEST_F(BusinessOperatorEndToEnd, NetworkInformation)
+{
+    ASSERT_EQ(layer->NetworkInit(), 0);
+    const auto info = Send(MESSAGE_NETWORK_GET_INFO, 0).value<BLNetworkInfo>();
+    EXPECT_EQ(info.nFormat, 2);
+    EXPECT_EQ(info.strOperator, "26201");
+    EXPECT_EQ(info.nAcT, 7);
+    EXPECT_EQ(info.strSpName, "Alpha");
+    EXPECT_GE(info.nRssi, 0);
+    EXPECT_LE(info.nRssi, 5);
+
+    const auto list = Send(MESSAGE_NETWORK_GET_LIST, 0).value<QList<BLNetworkListItem>>();
+    ASSERT_GE(list.size(), 3);
+    EXPECT_EQ(list[0].strLongAlpha, "Alpha Mobil");
+    EXPECT_EQ(list[0].strNumericAlpha, "26201");
+    EXPECT_EQ(list[0].mode, 0);
+    EXPECT_EQ(list[1].strShortAlpha, "BETA");
+}
+
+TEST_F(BusinessOperatorEndToEnd, SmsList)
+{
+    EXPECT_FALSE(Send(MESSAGE_SMS_INIT, 0).isValid());
+    EXPECT_FALSE(Send(MESSAGE_SMS_GET_LIST, 0).isValid()); // empty store: no list
+    device->withFirmware([](stick::Firmware& fw) {
+        auto& sms = fw.feature<stick::SmsFeature>();
+        sms.store("SM", kOld, stick::TpduLengthOf(kOld), 1);
+        sms.store("SM", kUnread, stick::TpduLengthOf(kUnread), 1);
+        return 0;
+    });
+    const auto list = Send(MESSAGE_SMS_GET_LIST, 0).value<QList<BLSmsListItem>>();
+    ASSERT_EQ(list.size(), 2);
+    for (const BLSmsListItem& item : list) {
+        EXPECT_EQ(item.nStoreIn, 1);
+        EXPECT_TRUE(item.strAddress.startsWith("+49")) << qPrintable(item.strAddress);
+        EXPECT_TRUE(item.dateTime.isValid());
+        EXPECT_FALSE(item.strContent.isEmpty());
+        EXPECT_EQ(item.nClass, 0);
+    }
+    EXPECT_NE(list[0].nRef, list[1].nRef);
+    EXPECT_NE(list[0].strAddress, list[1].strAddress);
+    EXPECT_NE(list[0].strContent, list[1].strContent);
+}
+
+TEST_F(BusinessOperatorEndToEnd, ConnectAndStatus)
+{
+    firmware([](stick::Firmware& fw) { fw.feature<stick::SystemFeature>().linkUpDelayMs = 0; });
+    EXPECT_EQ(Send(MESSAGE_CONNECT_STATUS, 0).toInt(), 0);
+    Send(MESSAGE_MANUAL_CONNCT_ECM, 0, {{kValueObjectKey, QVariant::fromValue(BLConnectDialinfo{"", "bob", "pw", "web", "", "", 2})}});
+    firmware([](stick::Firmware& fw) {
+        auto& system = fw.feature<stick::SystemFeature>();
+        ASSERT_EQ(system.connects.size(), 1u);
+        EXPECT_EQ(system.connects[0].apn, "web");
+        EXPECT_EQ(system.connects[0].user, "bob");
+        EXPECT_EQ(system.connects[0].password, "pw");
+        EXPECT_EQ(system.connects[0].auth, 2);
+    });
+    EXPECT_EQ(Send(MESSAGE_CONNECT_STATUS, 0).toInt(), 2);
+    EXPECT_FALSE(Send(MESSAGE_MANUAL_DISCONNCT_ECM, 0).isValid());
+    EXPECT_EQ(Send(MESSAGE_CONNECT_STATUS, 0).toInt(), 0);
+
+    // A password that would end the command is refused before it is sent.
+    Send(MESSAGE_MANUAL_CONNCT_ECM, 1,
+         {{kValueObjectKey, QVariant::fromValue(BLConnectDialinfo{"", "bob", "pw\"\r\nAT+CFUN=0", "web", "", "", 2})}});
+    firmware([](stick::Firmware& fw) { EXPECT_EQ(fw.feature<stick::SystemFeature>().connects.size(), 1u); });
+}
