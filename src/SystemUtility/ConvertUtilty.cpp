@@ -131,8 +131,19 @@ QString ConvertUtilty::wcStringtoNstring(const wchar_t* text)
     if (text == nullptr)
         return {};
     QString out = QStringLiteral("");
-    for (const wchar_t* p = text; *p != 0; ++p)
-        out.append(QChar(static_cast<char16_t>(static_cast<uint32_t>(*p) & 0xFFFFu)));
+    for (const wchar_t* p = text; *p != 0; ++p) {
+        const auto unit = static_cast<uint32_t>(*p);
+        if (unit <= 0xFFFFu) {
+            out.append(QChar(static_cast<char16_t>(unit)));
+        } else if (unit <= 0x10FFFFu) {
+            // The AT layer keeps some texts (USSD, contact names) as whole
+            // characters; cutting them to 16 bits would show another character.
+            const char32_t c = unit;
+            out.append(QString::fromUcs4(&c, 1));
+        } else {
+            out.append(QChar(QChar::ReplacementCharacter));
+        }
+    }
     return out;
 }
 

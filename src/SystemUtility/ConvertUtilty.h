@@ -34,7 +34,8 @@ public:
     // Each UTF-16 unit widened, 0-terminated; a null string gives an empty
     // wide string. Null only when memory runs out.
     static wchar_t* NSStringToWCharString(const QString& text);
-    // The low 16 bits of each unit; null for a null pointer.
+    // Units up to 0xFFFF as UTF-16 units; a unit above that is a whole
+    // character and becomes its surrogate pair. Null for a null pointer.
     static QString wcStringtoNstring(const wchar_t* text);
     // The UTF-16 units, 0-terminated, in a zeroed buffer of length * 2 + 2
     // bytes; null for a null string.

@@ -205,9 +205,12 @@ TEST(ConvertUtilty, WideAndSixteenBitStrings)
     EXPECT_EQ(empty[0], 0);
     std::free(empty);
 
-    // Only the low 16 bits of each wide unit count.
-    const wchar_t high[] = {static_cast<wchar_t>(0x10041), L'b', 0};
-    EXPECT_EQ(ConvertUtilty::wcStringtoNstring(high), "Ab");
+    // A unit above U+FFFF is a whole character (the AT layer's USSD and
+    // contact texts), not its low 16 bits; beyond Unicode it is replaced.
+    const wchar_t high[] = {static_cast<wchar_t>(0x10041), L'b', static_cast<wchar_t>(0x1F600), 0};
+    EXPECT_EQ(ConvertUtilty::wcStringtoNstring(high), QString::fromUtf16(u"\U00010041b\U0001F600"));
+    const wchar_t beyond[] = {static_cast<wchar_t>(0x110041), 0};
+    EXPECT_EQ(ConvertUtilty::wcStringtoNstring(beyond), QString(QChar(QChar::ReplacementCharacter)));
     EXPECT_TRUE(ConvertUtilty::wcStringtoNstring(nullptr).isNull());
     const wchar_t none[] = {0};
     EXPECT_FALSE(ConvertUtilty::wcStringtoNstring(none).isNull());
