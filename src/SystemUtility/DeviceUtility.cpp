@@ -262,7 +262,8 @@ int DeviceUtility::runNetworkSettingTool(const QString& argument)
     process.setProgram(program);
     process.setArguments({argument});
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(QIODevice::NotOpen);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
     if (!process.waitForStarted(5000)) {
         CNSLOG(CNSLOG_ERROR, "cannot start %s", qPrintable(program));
         return -1;
