@@ -23,18 +23,6 @@ std::string hex8(int v)
     return buf;
 }
 
-bool number(const std::string& s, int& value)
-{
-    if (s.empty() || s.size() > 6)
-        return false;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    value = std::atoi(s.c_str());
-    return true;
-}
-
 // The vendor mode command's valid pairs.
 const int kModePairs[][2] = {{0, 0}, {2, 0}, {0, 1}, {1, 0}, {0, 2}, {3, 1}, {4, 1}, {5, 0}};
 
@@ -172,11 +160,11 @@ void NetworkFeature::install(Firmware& fw)
             return Reply::err();
         auto f = SplitArgs(c.args);
         int a = 0, b = 0;
-        if (f.size() == 1 && number(f[0], a)) {
+        if (f.size() == 1 && ParseNumber(f[0], a)) {
             band = a;
             return Reply::ok();
         }
-        if (f.size() == 3 && f[0].empty() && number(f[1], a) && number(f[2], b)) {
+        if (f.size() == 3 && f[0].empty() && ParseNumber(f[1], a) && ParseNumber(f[2], b)) {
             for (const auto& pair : kModePairs) {
                 if (pair[0] == a && pair[1] == b) {
                     sysselFirst = a;
@@ -186,7 +174,7 @@ void NetworkFeature::install(Firmware& fw)
             }
             return Reply::cme("incorrect parameters");
         }
-        if (f.size() == 4 && f[0].empty() && f[1].empty() && f[2].empty() && number(f[3], a) && a <= 3) {
+        if (f.size() == 4 && f[0].empty() && f[1].empty() && f[2].empty() && ParseNumber(f[3], a) && a <= 3) {
             domain = a;
             return Reply::ok();
         }
@@ -246,10 +234,10 @@ Reply NetworkFeature::cops(const AtCommand& c)
         return Reply::err();
     auto f = SplitArgs(c.args);
     int mode = -1;
-    if (!number(f[0], mode) || mode > 4)
+    if (!ParseNumber(f[0], mode) || mode > 4)
         return Reply::cme("incorrect parameters");
     int format = copsFormat;
-    if (f.size() > 1 && !f[1].empty() && (!number(f[1], format) || format > 2))
+    if (f.size() > 1 && !f[1].empty() && (!ParseNumber(f[1], format) || format > 2))
         return Reply::cme("incorrect parameters");
 
     if (mode == 3) {
@@ -285,7 +273,7 @@ Reply NetworkFeature::cops(const AtCommand& c)
                 found = &op;
         }
         int act = -1;
-        if (f.size() > 3 && !f[3].empty() && (!number(f[3], act) || act > 7))
+        if (f.size() > 3 && !f[3].empty() && (!ParseNumber(f[3], act) || act > 7))
             return Reply::cme("incorrect parameters");
         bool usable = found != nullptr && !found->forbidden && act <= found->act;
         if (!usable) {

@@ -10,18 +10,6 @@ namespace stick {
 
 namespace {
 
-bool index(const std::string& s, int& value)
-{
-    if (s.empty() || s.size() > 5)
-        return false;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    value = std::atoi(s.c_str());
-    return true;
-}
-
 bool dialChars(const std::string& number)
 {
     for (std::size_t i = 0; i < number.size(); ++i) {
@@ -86,7 +74,7 @@ Reply PhonebookFeature::cpbr(const AtCommand& c)
         return Reply::err();
     auto f = SplitArgs(c.args);
     int first = 0, last = 0;
-    if (f.size() > 2 || !index(f[0], first) || (f.size() == 2 && !index(f[1], last)))
+    if (f.size() > 2 || !ParseNumber(f[0], first) || (f.size() == 2 && !ParseNumber(f[1], last)))
         return Reply::cme("incorrect parameters");
     if (f.size() == 1)
         last = first;
@@ -117,7 +105,7 @@ Reply PhonebookFeature::cpbw(const AtCommand& c)
         return Reply::err();
     auto f = SplitArgs(c.args);
     int at = 0;
-    if (!f[0].empty() && !index(f[0], at))
+    if (!f[0].empty() && !ParseNumber(f[0], at))
         return Reply::cme("incorrect parameters");
     if (!f[0].empty() && (at < 1 || at > b.total))
         return Reply::cme("invalid index");
@@ -140,7 +128,7 @@ Reply PhonebookFeature::cpbw(const AtCommand& c)
     if (static_cast<int>(number.size()) > b.numberLength)
         return Reply::cme("dial string too long");
     int type = international ? 145 : 129;
-    if (f.size() > 2 && !f[2].empty() && (!index(f[2], type) || type > 255))
+    if (f.size() > 2 && !f[2].empty() && (!ParseNumber(f[2], type) || type > 255))
         return Reply::cme("incorrect parameters");
     e.number = number;
     e.type = international ? 145 : type;

@@ -17,19 +17,6 @@ constexpr int kCmsInvalidPduParameter = 304;
 constexpr int kCmsInvalidIndex = 321;
 constexpr int kCmsMemoryFull = 322;
 
-bool ParseNumber(const std::string& s, int& v)
-{
-    if (s.empty() || s.size() > 6)
-        return false;
-    v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-    }
-    return true;
-}
-
 int Hex(char c)
 {
     if (c >= '0' && c <= '9')

@@ -25,6 +25,20 @@ std::vector<std::string> SplitArgs(const std::string& args)
     return out;
 }
 
+bool ParseNumber(const std::string& s, int& value)
+{
+    if (s.empty() || s.size() > 6)
+        return false;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    value = v;
+    return true;
+}
+
 void SystemFeature::factoryReset() {}
 
 bool SystemFeature::linkUp() const

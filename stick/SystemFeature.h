@@ -63,5 +63,7 @@ private:
 
 // Splits "a,\"b\",c" into fields, quotes removed.
 std::vector<std::string> SplitArgs(const std::string& args);
+// A decimal field of 1 to 6 digits and nothing else.
+bool ParseNumber(const std::string& s, int& value);
 
 } // namespace stick
