@@ -6,7 +6,9 @@
 
 #include <cstdio>
 
+#include "AppConfig.h"
 #include "Bundle.h"
+#include "PropertyList.h"
 #include "CNSLog.h"
 
 using namespace platform::ppp;
@@ -31,10 +33,33 @@ void ModemOperator::setServicePath()
     _servicePath = QDir(platform::Bundle::resourcesPath()).filePath(QStringLiteral("SetNetworkConfig"));
 }
 
+void ModemOperator::readProxySettings()
+{
+    // The user's copy first, else the one in the bundle.
+    QString path = QDir(AppConfig::getUserDataPath()).filePath(QStringLiteral("ForTestProxy.plist"));
+    if (!QFileInfo::exists(path))
+        path = platform::Bundle::pathForResource(QStringLiteral("ForTestProxy"), QStringLiteral("plist"));
+    QVariant settings = path.isEmpty() ? QVariant() : platform::PropertyList::readFile(path);
+    if (settings.typeId() != QMetaType::QVariantMap) {
+        CNSLOG(CNSLOG_ERROR, "ForTestProxy incorrect!!\n");
+        return;
+    }
+    QVariantMap map = settings.toMap();
+    _strIP = map.value(QStringLiteral("Proxy address")).toString();
+    _strPort = map.value(QStringLiteral("Proxy port")).toString();
+}
+
+int ModemOperator::dialByDialInfo(const BLConnectDialinfo& info)
+{
+    return dial(info.strDialNumber, info.strAccountName, info.strPassword, info.authType, info.strDNS1,
+                info.strDNS2);
+}
+
 int ModemOperator::initModem()
 {
     CNSLOG(CNSLOG_FOR_TEST, "in initModem");
     setServicePath();
+    readProxySettings();
     if (_strDeviceName.isEmpty())
         return 8;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "BLConnectDialinfo.h"
 #include "PppService.h"
 
 // Dials a PPP connection through the stick's modem interface with the
@@ -29,14 +30,8 @@ public:
     // 0 found, 1 no interface for the device name, 2 no enabled PPP service
     // on it, 8 no device name.
     int initModem();
-    // 0 started, 3 not initialised, 4 the start failed. The record is a
-    // dial-info parameter object (strDialNumber, strAccountName, strPassword,
-    // strDNS1, strDNS2, authType).
-    template <class DialInfo> int dialByDialInfo(const DialInfo& info)
-    {
-        return dial(info.strDialNumber, info.strAccountName, info.strPassword, info.authType, info.strDNS1,
-                    info.strDNS2);
-    }
+    // 0 started, 3 not initialised, 4 the start failed.
+    int dialByDialInfo(const BLConnectDialinfo& info);
     // 0 stopped, 3 not initialised, 5 the stop failed.
     int disconnectNetwork();
     // 0, or 3 when not initialised.
@@ -66,6 +61,7 @@ private:
     int dial(const QString& dialNumber, const QString& accountName, const QString& password, int authType,
              const QString& dns1, const QString& dns2);
     void setServicePath();
+    void readProxySettings();
     void release();
 
     std::unique_ptr<platform::PppService> _pref;

@@ -176,3 +176,8 @@ void NetworkOperator::disconnectNetwork()
     if (_modemOperator)
         _modemOperator->disconnectNetwork();
 }
+
+int NetworkOperator::dialByDialInfo(const BLConnectDialinfo& info)
+{
+    return _modemOperator ? _modemOperator->dialByDialInfo(info) : 0;
+}

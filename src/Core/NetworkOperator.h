@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BLConnectDialinfo.h"
+
 #include <QString>
 
 #include <atomic>
@@ -53,10 +55,7 @@ public:
 
     // The dial-up road: 0 or nothing without a dial-up operator.
     int initModem();
-    template <class DialInfo> int dialByDialInfo(const DialInfo& info)
-    {
-        return _modemOperator ? _modemOperator->dialByDialInfo(info) : 0;
-    }
+    int dialByDialInfo(const BLConnectDialinfo& info);
     QString getModemDeviceName() const;
     void disconnectNetwork();
 

@@ -5,7 +5,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "AppConfig.h"
 #include "Bundle.h"
+#include "PropertyList.h"
 #include "CNSLog.h"
 #include "ModemOperator.h"
 
@@ -15,15 +17,7 @@ using namespace platform::ppp;
 namespace {
 
 // The fields of a dial-info parameter object.
-struct DialInfo {
-    QString strDialNumber;
-    QString strAccountName;
-    QString strPassword;
-    QString strAPN;
-    QString strDNS1;
-    QString strDNS2;
-    int authType = 0;
-};
+using DialInfo = BLConnectDialinfo;
 
 class ModemOperatorTest : public ::testing::Test {
 protected:
@@ -310,4 +304,33 @@ TEST(SetNetworkConfigTool, ChecksItsArguments)
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), c.exitCode);
     }
+}
+
+TEST_F(ModemOperatorTest, ProxySettingsComeFromTheUserFolderElseTheBundle)
+{
+    QTemporaryDir home, resources;
+    QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    platform::Bundle::setResourcesPath(resources.path());
+
+    ModemOperator none(QStringLiteral("ttyUSB0"));
+    ASSERT_EQ(none.initModem(), 0);
+    EXPECT_TRUE(none.proxyAddress().isEmpty());
+
+    QVariantMap bundled{{"Proxy address", "10.9.9.9"}, {"Proxy port", "3128"}};
+    ASSERT_TRUE(platform::PropertyList::writeFile(resources.filePath("ForTestProxy.plist"), bundled).ok());
+    ModemOperator fromBundle(QStringLiteral("ttyUSB0"));
+    ASSERT_EQ(fromBundle.initModem(), 0);
+    EXPECT_EQ(fromBundle.proxyAddress(), "10.9.9.9");
+    EXPECT_EQ(fromBundle.proxyPort(), "3128");
+
+    QVariantMap own{{"Proxy address", "192.0.2.7"}, {"Proxy port", "8080"}};
+    ASSERT_TRUE(platform::PropertyList::writeFile(AppConfig::getUserDataPath() + "/ForTestProxy.plist", own).ok());
+    ModemOperator fromUser(QStringLiteral("ttyUSB0"));
+    ASSERT_EQ(fromUser.initModem(), 0);
+    EXPECT_EQ(fromUser.proxyAddress(), "192.0.2.7");
+    EXPECT_EQ(fromUser.proxyPort(), "8080");
+
+    platform::Bundle::setResourcesPath(QString());
+    qputenv("HOME", oldHome);
 }

@@ -272,12 +272,9 @@ TEST_F(NetworkOperatorTest, AsksTheEcmDriverOnlyWhileConnected)
 
 TEST_F(NetworkOperatorTest, DialUpCallsWithoutDialUpOperator)
 {
-    struct Dial {
-        QString strDialNumber, strAccountName, strPassword, strDNS1, strDNS2;
-        int authType = 0;
-    };
+    using Dial = BLConnectDialinfo;
     EXPECT_EQ(op->initModem(), 0);
-    EXPECT_EQ(op->dialByDialInfo(Dial{"*99#", "", "", "", "", 0}), 0);
+    EXPECT_EQ(op->dialByDialInfo(Dial{"*99#", "", "", "", "", "", 0}), 0);
     EXPECT_TRUE(op->getModemDeviceName().isNull());
     op->disconnectNetwork();
 }
