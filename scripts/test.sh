@@ -10,4 +10,7 @@ cmake --build build/test -j "$jobs"
 bash scripts/fuzz.sh
 cd build/test
 # The credential-store tests need a session bus with an unlocked keyring.
-bash ../../scripts/with-keyring.sh ctest --output-on-failure -j "$jobs" --timeout 300 "$@"
+# Several tests drive real threads against the simulated stick with scaled
+# timers: leave them some headroom rather than running one per core.
+test_jobs=$(( jobs > 8 ? 8 : jobs ))
+bash ../../scripts/with-keyring.sh ctest --output-on-failure -j "$test_jobs" --timeout 300 "$@"
