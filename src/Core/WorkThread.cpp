@@ -72,6 +72,7 @@ WorkThread::~WorkThread()
     }
     detector.reset();
     _pBusinessLayerObject.reset();
+    m_businessNetwork.reset();
     // The application keeps its worker, and so its AT layer, for the whole process.
     TInterfaceAtSublayer* layer = _pAtLayerObject.exchange(nullptr);
     ATSubLayer_DestroyInstance(layer);
@@ -237,6 +238,7 @@ int WorkThread::initWrokThread()
         network = _netwrokOpObject;
     }
     _pBusinessLayerObject = std::make_unique<BusinessOperator>(_com, layer, network.get());
+    m_businessNetwork = std::move(network);
 
     int rc = layer->SystemInitComm();
     if (rc != 0) {

@@ -65,6 +65,10 @@ private:
     std::atomic<bool> _blswitchedToModem{false};
     std::atomic<TInterfaceAtSublayer*> _pAtLayerObject{nullptr};
     std::shared_ptr<NetworkOperator> _netwrokOpObject; // present: the port was opened since the last reset
+    // The network operator the business operator was made with: the reset
+    // drops _netwrokOpObject, but the business operator outlives it until
+    // the next initialisation that gets past the port replaces it.
+    std::shared_ptr<NetworkOperator> m_businessNetwork;
     std::unique_ptr<BusinessOperator> _pBusinessLayerObject;
     std::shared_ptr<USBDetector> _usbDetector;
     QTimer* _detectTimer = nullptr;

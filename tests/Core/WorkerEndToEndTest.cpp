@@ -264,6 +264,30 @@ TEST_F(WorkerEndToEnd, SleepWithTheLinkUpThenWake)
     EXPECT_EQ(init(), 0);
 }
 
+TEST_F(WorkerEndToEnd, FailedInitAfterSleepStillServesTrafficRequests)
+{
+    plug(stick::UsbStick::Mode::Modem);
+    ASSERT_EQ(init(), 0);
+    platform::SleepWake::raiseWillSleep();
+    ASSERT_TRUE(waitFor(MESSAGE_WILL_SLEEP));
+
+    // Back from sleep in disk mode: the initialisation stops before the port
+    // and keeps the business operator made before the sleep.
+    plug(stick::UsbStick::Mode::Disk);
+    ASSERT_EQ(init(), WORKER_ERR_NO_DATA_DEVICE);
+
+    ModuleOne page;
+    WorkNotification sender(&page, g_APPShell->getWorkRequester());
+    std::vector<QVariantMap> answers;
+    sender.regeditNotifySelector(MESSAGE_CONNECT_GET_STATISTICS,
+                                 [&](const platform::Notification& n) { answers.push_back(n.userInfo); });
+    ASSERT_EQ(sender.sendASyncWorkMessage(MESSAGE_CONNECT_GET_STATISTICS), 0);
+    ASSERT_TRUE(spinUntil([&] { return !answers.empty(); }, 5000));
+    EXPECT_EQ(WorkNotification::GetErrorCode(answers.front()), 0);
+    EXPECT_EQ(WorkNotification::GetRequester(answers.front()), QStringLiteral("ModuleOne"));
+    sender.unregeditNotifySelector(MESSAGE_CONNECT_GET_STATISTICS);
+}
+
 TEST_F(WorkerEndToEnd, QuitWithAutoConnectOnLeavesTheLinkUp)
 {
     plug(stick::UsbStick::Mode::Modem);
