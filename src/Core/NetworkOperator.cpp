@@ -30,6 +30,7 @@ NetworkOperator::NetworkOperator(const QString& modemDevName) : m_ticks(&ComOper
 
 int NetworkOperator::connectStatus()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (g_connectState == 2) {
         if (!_blBeginCount)
             startCountingNetworkData();
@@ -41,6 +42,7 @@ int NetworkOperator::connectStatus()
 
 int NetworkOperator::pppStatus()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (g_connectState == 2) {
         if (!_blBeginCount)
             startCountingNetworkData();
@@ -51,6 +53,7 @@ int NetworkOperator::pppStatus()
 
 bool NetworkOperator::isConnected() const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return g_connectState == 2;
 }
 
@@ -66,6 +69,7 @@ void NetworkOperator::clearCounters()
 
 void NetworkOperator::startCountingNetworkData()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     clearCounters();
     _blBeginCount = true;
     _nStartCountSecondes = nowSeconds();
@@ -74,6 +78,7 @@ void NetworkOperator::startCountingNetworkData()
 
 void NetworkOperator::endCountingNetworkData()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     _blBeginCount = false;
     clearCounters();
 }
@@ -93,6 +98,7 @@ uint64_t NetworkOperator::sessionBytes(uint64_t sum, uint64_t& first, Direction&
 
 int NetworkOperator::getConnectStaticstics(NetworkStatistics& statistics)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     statistics = NetworkStatistics{};
     const uint32_t now = nowSeconds();
     if (_nStartCountSecondes == 0)
@@ -163,21 +169,25 @@ int NetworkOperator::getConnectStaticstics(NetworkStatistics& statistics)
 
 int NetworkOperator::initModem()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return _modemOperator ? _modemOperator->initModem() : 0;
 }
 
 QString NetworkOperator::getModemDeviceName() const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return _modemOperator ? _modemOperator->modemDeviceName() : QString();
 }
 
 void NetworkOperator::disconnectNetwork()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (_modemOperator)
         _modemOperator->disconnectNetwork();
 }
 
 int NetworkOperator::dialByDialInfo(const BLConnectDialinfo& info)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return _modemOperator ? _modemOperator->dialByDialInfo(info) : 0;
 }

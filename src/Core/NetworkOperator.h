@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mutex>
+
 #include "BLConnectDialinfo.h"
 
 #include <QString>
@@ -64,6 +66,9 @@ public:
     void setTickSource(TickSource source) { m_ticks = std::move(source); }
 
 private:
+    // The worker serves requests with it while the main thread's sleep and
+    // quit handlers bring the dial-up link down.
+    mutable std::recursive_mutex m_mutex;
     uint32_t nowSeconds() const { return m_ticks() / 60; }
     void clearCounters();
     // Folds a new counter sum into the session total of one direction.
