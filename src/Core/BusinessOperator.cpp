@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "AtCommon.h"
@@ -76,19 +77,26 @@ QString WideText(const std::wstring& text) { return QString::fromStdWString(text
 std::wstring ToWide(const QString& text) { return text.toStdWString(); }
 
 // Copies UTF-8 of text into a zeroed field of fieldSize bytes; false (field
-// left empty) when it holds more than maxBytes.
+// left empty) when it holds more than maxBytes, or a zero byte that would
+// end the number early.
 bool CopyNumber(const QString& text, char* field, std::size_t fieldSize, std::size_t maxBytes)
 {
     std::memset(field, 0, fieldSize);
     const QByteArray bytes = text.toUtf8();
-    if (static_cast<std::size_t>(bytes.size()) > maxBytes)
+    if (static_cast<std::size_t>(bytes.size()) > maxBytes || bytes.contains('\0'))
         return false;
     std::memcpy(field, bytes.constData(), static_cast<std::size_t>(bytes.size()));
     return true;
 }
 
-// PIN, PUK and lock codes: digits only.
-bool IsCode(const QByteArray& code) { return AtIsDigitString(code.constData(), 1, 16); }
+// PIN, PUK and lock codes: digits only. The checks see the whole text: a
+// zero byte inside would otherwise hide what follows it from the check while
+// the layer sends only what precedes it.
+bool IsCode(const QByteArray& code) { return !code.contains('\0') && AtIsDigitString(code.constData(), 1, 16); }
+
+bool IsQuotable(const QByteArray& text) { return AtIsQuotableText(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))); }
+
+bool IsCid(const QByteArray& cid) { return !cid.contains('\0') && AtIsValidCid(cid.constData()); }
 
 constexpr std::size_t kMaxSmsNumberBytes = 21;
 
@@ -203,7 +211,7 @@ int BusinessOperator::Dialup(const QVariantMap& request)
     if (_networkOperator == nullptr)
         return WORKER_ERR_ERROR;
     const QByteArray apn = dial.strAPN.toUtf8();
-    if (!AtIsQuotableText(apn.constData()))
+    if (!IsQuotable(apn))
         return WORKER_ERR_ERROR;
     int rc = _pAtSubLayer->SystemSetPdpContext(apn.constData(), nullptr);
     if (_networkOperator->dialByDialInfo(dial) != 0)
@@ -371,7 +379,7 @@ int BusinessOperator::SetIpType(const QVariantMap& request)
     const QByteArray ipType = type.ipType.toUtf8();
     const QByteArray apn = type.APNStr.toUtf8();
     const QByteArray dns = type.DNSStr.toUtf8();
-    if (!AtIsValidCid(cid.constData()) || !AtIsQuotableText(ipType.constData()) || !AtIsQuotableText(apn.constData()))
+    if (!IsCid(cid) || !IsQuotable(ipType) || !IsQuotable(apn))
         return WORKER_ERR_ERROR;
     return _pAtSubLayer->SystemSetPdpContext(cid.constData(), ipType.constData(), apn.constData(),
                                              type.DNSStr.isNull() ? nullptr : dns.constData());
@@ -453,7 +461,7 @@ int BusinessOperator::NetworkSet(const QVariantMap& request)
         return ParamNull();
     const QByteArray name = set.strOperator.toUtf8();
     const bool withName = (set.nMask & 4) != 0;
-    if (withName && !AtIsQuotableText(name.constData()))
+    if (withName && !IsQuotable(name))
         return WORKER_ERR_ERROR;
     return _pAtSubLayer->NetworkSet(set.nMask, set.nMode, set.nFormat, withName ? name.constData() : nullptr,
                                     set.nAcT);

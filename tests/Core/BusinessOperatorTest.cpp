@@ -133,6 +133,11 @@ TEST_F(BusinessOperatorTest, RefusesUnsafeOrOverlongTextsBeforeTheCommand)
          nullptr, 1, nullptr},
         {"sms number with a command", MESSAGE_SMS_SEND, Req(BLSmsSendItem{"123\r\nAT+CFUN=0", "hi"}), nullptr, 1,
          nullptr},
+        // A zero byte would end the number early: "123" is someone else.
+        {"sms number with a zero byte", MESSAGE_SMS_SEND, Req(BLSmsSendItem{QString::fromLatin1("123\0" "4567", 8), "hi"}),
+         nullptr, 1, nullptr},
+        {"service centre with a zero byte", MESSAGE_SMS_SET_SC, Req(QString::fromLatin1("+49\0" "1710760000", 14)),
+         nullptr, 1, nullptr},
         {"service centre of 25 characters", MESSAGE_SMS_SET_SC, Req(QString("+4917" + QString(20, '9'))), nullptr, 1,
          nullptr},
         {"service centre with a quote", MESSAGE_SMS_SET_SC, Req(QString("+49\",1")), nullptr, 1, nullptr},
@@ -153,6 +158,16 @@ TEST_F(BusinessOperatorTest, RefusesUnsafeOrOverlongTextsBeforeTheCommand)
         {"ip type with a quote", MESSAGE_IPTYPE_SETTING, Req(SysIPType{"1", "IP\"", "web", ""}), nullptr, 1, nullptr},
         {"apn with LF", MESSAGE_IPTYPE_SETTING, Req(SysIPType{"1", "IP", "web\n", ""}), nullptr, 1, nullptr},
         {"operator with a quote", MESSAGE_NETWORK_SET, Req(BLNetworkSet{7, 1, 0, "Op\"", 0}), nullptr, 1, nullptr},
+        // The checks see the whole text, not only what precedes a zero byte.
+        {"pin with a zero byte", MESSAGE_PIN_VERIFY, Req(QString::fromLatin1("12\0" "34", 5)), nullptr, 1, nullptr},
+        {"puk with a zero byte", MESSAGE_PIN_VERIFY_PUK,
+         Req(BLPINVerifyPukInfo{QString::fromLatin1("1234\0" "5678", 9), "1234"}), nullptr, 1, nullptr},
+        {"cid with a zero byte", MESSAGE_IPTYPE_SETTING, Req(SysIPType{QString::fromLatin1("1\0" "9", 3), "IP", "web", ""}),
+         nullptr, 1, nullptr},
+        {"apn with a zero byte", MESSAGE_IPTYPE_SETTING,
+         Req(SysIPType{"1", "IP", QString::fromLatin1("web\0" "\",1", 7), ""}), nullptr, 1, nullptr},
+        {"operator with a zero byte", MESSAGE_NETWORK_SET,
+         Req(BLNetworkSet{7, 1, 0, QString::fromLatin1("Op\0" "x", 4), 0}), nullptr, 1, nullptr},
     };
     for (const Row& row : rows)
         Run(row);
@@ -857,6 +872,9 @@ TEST_F(BusinessOperatorConnectionTest, DialUpRoadWithoutADialUpOperator)
 {
     EXPECT_EQ(Send(MESSAGE_CONNECT_DIALUP), 3);
     EXPECT_EQ(Send(MESSAGE_CONNECT_DIALUP, Req(BLConnectDialinfo{"*99#", "", "", "web\"x", "", "", 0})), 1);
+    EXPECT_EQ(Send(MESSAGE_CONNECT_DIALUP,
+                   Req(BLConnectDialinfo{"*99#", "", "", QString::fromLatin1("web\0" "x", 5), "", "", 0})),
+              1);
     EXPECT_CALL(at, SystemSetPdpContext(StrEq("web"), nullptr)).WillOnce(Return(5));
     EXPECT_EQ(Send(MESSAGE_CONNECT_DIALUP, Req(BLConnectDialinfo{"*99#", "", "", "web", "", "", 0})), 5);
     EXPECT_TRUE(answer.isEmpty());
