@@ -492,8 +492,9 @@ TEST_P(QuitPrompt, AsksAndDisconnectsFirstWhenOnline)
     EXPECT_EQ(text, qtTrId("IDS_EXIT_PROMPT"));
     const auto posted = all("CONNECT_STATE");
     ASSERT_EQ(posted.size(), row.postsDisconnect ? 1u : 0u);
-    if (row.postsDisconnect)
+    if (row.postsDisconnect) {
         EXPECT_EQ(posted.front().userInfo.value("KEY_VALUE_OBJECT").toInt(), 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, QuitPrompt,
