@@ -190,13 +190,15 @@ TEST_F(ShellFixture, WithoutAStickItRetriesEveryTwoSecondsAndShowsNoDeviceAfterT
     ASSERT_TRUE(waitFor(MESSAGE_INIT_WORK_THREAD, 3));
     // Still within the 30 s (on a loaded machine the retries may take longer
     // than the scaled 30 s; then only the order below is checked).
-    if (clock.elapsed() < ms(30) * 8 / 10)
+    if (clock.elapsed() < ms(30) * 8 / 10) {
         EXPECT_EQ(shell->deviceStatus(), MainController::kDeviceInitialising);
+    }
     const auto inits = all(MESSAGE_INIT_WORK_THREAD);
     for (size_t i = 0; i < inits.size(); ++i) {
         EXPECT_NE(initCode(inits[i]), 0);
-        if (i > 0) // each failure starts the next request 2 s later
+        if (i > 0) { // each failure starts the next request 2 s later
             EXPECT_GE(inits[i].at - inits[i - 1].at, ms(2) * 9 / 10) << i;
+        }
     }
     // Only the settings container's first choice ran; no module was started.
     EXPECT_EQ(journal.calls, QStringList({"network.settingViewSelected hidden"}));
