@@ -5,7 +5,7 @@
 // The firmware's headers come before Qt's, whose "slots" keyword macro
 // would rewrite a firmware member of that name.
 #include "SmsFeature.h"
-#include "StickPortFixture.h"
+#include "LayerOnStickFixture.h"
 #include "SystemFeature.h"
 
 #include <QDataStream>
@@ -20,25 +20,18 @@ namespace {
 const std::string kOld = "07919471000000F0040A9194719099994100425010010000400B6F3619240EB3C3EE7119";
 const std::string kUnread = "07919471000000F0040A9194715055550000425020900300400EEB72190E6A974175B7BC1C2603";
 
-class BusinessOperatorEndToEnd : public StickPortFixture {
+class BusinessOperatorEndToEnd : public LayerOnStickFixture {
 protected:
     void SetUp() override
     {
-        StickPortFixture::SetUp();
-        useSharedPort();
-        ASSERT_EQ(ATSubLayer_CreateInstance(layer), 0);
-        TInterfaceAtSublayerLower lower{};
-        lower.ExecAT = &g_ExecAT;
-        layer->RegisterLowerCBs(lower);
-        ASSERT_EQ(layer->SystemInitComm(), 0);
+        LayerOnStickFixture::SetUp();
         op = std::make_unique<BusinessOperator>(ComOperation::GetInstance(), layer, &network);
         op->setSleeper([](std::chrono::milliseconds) {});
     }
     void TearDown() override
     {
         op.reset();
-        ATSubLayer_DestroyInstance(layer);
-        StickPortFixture::TearDown();
+        LayerOnStickFixture::TearDown();
     }
     // Sends the message and returns the answer's value as the main thread
     // would see it: coded and decoded.
@@ -60,7 +53,6 @@ protected:
         return back.value(kValueObjectKey);
     }
 
-    TInterfaceAtSublayer* layer = nullptr;
     NetworkOperator network{QString()};
     std::unique_ptr<BusinessOperator> op;
 };

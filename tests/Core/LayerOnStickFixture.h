@@ -12,6 +12,9 @@
 
 class LayerOnStickFixture : public StickPortFixture {
 protected:
+    // initComm: run SystemInitComm after registering, as the worker does.
+    explicit LayerOnStickFixture(bool initComm = true) : m_initComm(initComm) {}
+
     void SetUp() override
     {
         StickPortFixture::SetUp();
@@ -20,7 +23,9 @@ protected:
         TInterfaceAtSublayerLower lower{};
         lower.ExecAT = &g_ExecAT;
         layer->RegisterLowerCBs(lower);
-        ASSERT_EQ(layer->SystemInitComm(), 0);
+        if (m_initComm) {
+            ASSERT_EQ(layer->SystemInitComm(), 0);
+        }
     }
     void TearDown() override
     {
@@ -47,4 +52,7 @@ protected:
     }
 
     TInterfaceAtSublayer* layer = nullptr;
+
+private:
+    bool m_initComm;
 };

@@ -6,7 +6,7 @@
 
 #include "CAtSublayer.h"
 #include "SmsFeature.h"
-#include "StickPortFixture.h"
+#include "LayerOnStickFixture.h"
 
 namespace {
 
@@ -19,22 +19,13 @@ const std::string kUnread = "07919471000000F0040A9194715055550000425020900300400
 const std::string kFlash = "07919471000000F0040A919471103254001021301122334429054666708A04";
 const std::string kData = "07919471000000F0440A9194711032540004213011223344290B0605040B8423F041FF8020";
 
-class SmsEndToEnd : public StickPortFixture {
+class SmsEndToEnd : public LayerOnStickFixture {
 protected:
+    SmsEndToEnd() : LayerOnStickFixture(false) {}
     void SetUp() override
     {
-        StickPortFixture::SetUp();
-        useSharedPort();
-        ASSERT_EQ(ATSubLayer_CreateInstance(layer), 0);
-        TInterfaceAtSublayerLower lower{};
-        lower.ExecAT = &g_ExecAT;
-        layer->RegisterLowerCBs(lower);
+        LayerOnStickFixture::SetUp();
         ASSERT_EQ(layer->SMSInit(), 0);
-    }
-    void TearDown() override
-    {
-        ATSubLayer_DestroyInstance(layer);
-        StickPortFixture::TearDown();
     }
     stick::SmsFeature& sms(stick::Firmware& fw) { return fw.feature<stick::SmsFeature>(); }
     int deliver(const std::string& pdu)
@@ -62,7 +53,6 @@ protected:
         item = TSmsListItem{};
         return layer->SMSOnReceive(line.c_str(), item, type);
     }
-    TInterfaceAtSublayer* layer = nullptr;
 };
 
 } // namespace

@@ -7,28 +7,15 @@
 
 #include "CAtSublayer.h"
 #include "CNSLog.h"
-#include "StickPortFixture.h"
+#include "LayerOnStickFixture.h"
 #include "SystemFeature.h"
 
 namespace {
 
-class SystemEndToEnd : public StickPortFixture {
+// The tests run the modem's initialisation themselves.
+class SystemEndToEnd : public LayerOnStickFixture {
 protected:
-    void SetUp() override
-    {
-        StickPortFixture::SetUp();
-        useSharedPort();
-        ASSERT_EQ(ATSubLayer_CreateInstance(layer), 0);
-        TInterfaceAtSublayerLower lower{};
-        lower.ExecAT = &g_ExecAT;
-        layer->RegisterLowerCBs(lower);
-    }
-    void TearDown() override
-    {
-        ATSubLayer_DestroyInstance(layer);
-        StickPortFixture::TearDown();
-    }
-    TInterfaceAtSublayer* layer = nullptr;
+    SystemEndToEnd() : LayerOnStickFixture(false) {}
 };
 
 } // namespace
