@@ -14,6 +14,7 @@
 #include "CNSLog.h"
 #include "DeviceFolder.h"
 #include "Disks.h"
+#include "PrivateFolder.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ bool DeviceUtility::ejectVolumeOfPath(const QString& volumePath)
 QString DeviceUtility::getUserDataPath()
 {
     QString path = QDir::homePath() + QStringLiteral("/Documents/USB Modem User Data");
-    QDir().mkpath(path);
+    platform::makePrivateFolder(path);
     return path;
 }
 
