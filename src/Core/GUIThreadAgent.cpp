@@ -84,10 +84,9 @@ void GUIThreadAgent::setServerSetupCompleteTargetCallBack(std::function<void(Wor
 
 void GUIThreadAgent::workerMade(WorkThread* workerObject)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_workerLock);
-        m_worker = workerObject;
-    }
+    // Notified under the lock: the agent cannot end while this thread is still in the notice.
+    std::lock_guard<std::mutex> lock(m_workerLock);
+    m_worker = workerObject;
     m_workerHandedOver.notify_all();
 }
 
