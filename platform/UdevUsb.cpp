@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "DeviceFolder.h"
@@ -231,6 +232,36 @@ void addDiskNodes(const StickView& view, const std::string& driverRole, Registry
     }
 }
 
+// The tty device behind a port path: by its device number, else by its node.
+udev_device* findTty(udev* context, const QString& port)
+{
+    struct stat info {};
+    QString number;
+    if (::stat(QFile::encodeName(port).constData(), &info) == 0 && S_ISCHR(info.st_mode))
+        number = QStringLiteral("%1:%2").arg(major(info.st_rdev)).arg(minor(info.st_rdev));
+    QString node = QFileInfo(port).canonicalFilePath();
+    udev_enumerate* ttys = udev_enumerate_new(context);
+    udev_enumerate_add_match_subsystem(ttys, "tty");
+    udev_enumerate_scan_devices(ttys);
+    udev_device* found = nullptr;
+    udev_list_entry* entry = nullptr;
+    udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(ttys))
+    {
+        udev_device* tty = udev_device_new_from_syspath(context, udev_list_entry_get_name(entry));
+        if (tty == nullptr)
+            continue;
+        bool same = (!number.isEmpty() && text(udev_device_get_sysattr_value(tty, "dev")) == number) ||
+                    (!node.isEmpty() && text(udev_device_get_devnode(tty)) == node);
+        if (same && found == nullptr) {
+            found = tty;
+            continue;
+        }
+        udev_device_unref(tty);
+    }
+    udev_enumerate_unref(ttys);
+    return found;
+}
+
 } // namespace
 
 UdevUsb& UdevUsb::instance()
@@ -427,6 +458,29 @@ void UdevUsb::sync()
         udev_device_unref(usb);
     }
     udev_enumerate_unref(devices);
+
+    // A port named by hand: its USB device, when it has one, is watched for
+    // removal like a known stick, under the identifiers the watch follows.
+    if (!m_options.port.isEmpty() && !m_sticks.isEmpty()) {
+        if (udev_device* tty = findTty(m_udev, m_options.port)) {
+            udev_device* usb = udev_device_get_parent_with_subsystem_devtype(tty, "usb", "usb_device");
+            QString syspath = usb != nullptr ? text(udev_device_get_syspath(usb)) : QString();
+            bool shown = false;
+            for (const StickView& view : sticks)
+                shown = shown || view.syspath == syspath;
+            if (!syspath.isEmpty() && !shown) {
+                StickView view;
+                view.syspath = syspath;
+                view.known = m_sticks.first();
+                view.product = text(udev_device_get_sysattr_value(usb, "product"));
+                view.busnum = text(udev_device_get_sysattr_value(usb, "busnum")).toUInt();
+                view.location = locationOf(view.busnum, text(udev_device_get_sysname(usb)));
+                view.atPort = m_options.port;
+                sticks.push_back(std::move(view));
+            }
+            udev_device_unref(tty);
+        }
+    }
 
     RegistryMirror::Nodes want;
     QString atPort;

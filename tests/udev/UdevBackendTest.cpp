@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -313,4 +314,28 @@ TEST(UdevPortAccess, AUserOutsideThePortsGroupGetsEacces)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(UdevBackend, PortNamedByHandIsPublishedAndItsUsbDeviceWatched)
+{
+    // Any modem: unknown identifiers, its tty named on the command line.
+    stickPath = umockdev_testbed_add_device(testbed, "usb", "3-1", nullptr, "idVendor", "1e0e", "idProduct", "9001",
+                                            "busnum", "3", "devnum", "2", nullptr, "DEVTYPE", "usb_device", nullptr);
+    gchar* intf = umockdev_testbed_add_device(testbed, "usb", "3-1:1.3", stickPath, "bInterfaceNumber", "03", nullptr,
+                                              "DEVTYPE", "usb_interface", nullptr);
+    g_free(umockdev_testbed_add_device(testbed, "tty", "ttyUSB7", intf, "dev", "188:7", nullptr, "DEVNAME",
+                                       "/dev/ttyUSB7", nullptr));
+    g_free(intf);
+    QString node = scratch.path() + QStringLiteral("/ttyUSB7");
+    ASSERT_EQ(::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(188, 7)), 0);
+
+    UdevUsb::Options options;
+    options.port = node;
+    ASSERT_TRUE(start(options));
+    EXPECT_EQ(QFileInfo(link()).symLinkTarget(), node);
+    USBDetector detector;
+    ASSERT_TRUE(detector.waitUntilWatching(5000));
+    ASSERT_TRUE(spinUntil([&] { return detector.watchedDevices() == 1; }));
+    unplug();
+    EXPECT_TRUE(spinUntil([&] { return detector.unplugged(); }, 2000));
 }
