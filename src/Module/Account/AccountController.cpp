@@ -65,6 +65,8 @@ constexpr LanguageRow kLanguages[] = {
     {"vi", 23},     {"id", 24}, {"sq", 25}, {"da", 26},     {"hr", 27},      {"", 28},
 };
 
+QString g_accountDataFolder;
+
 QString qs(const std::u16string& text) { return QString::fromStdU16String(text); }
 
 int countN(const QString& code) { return static_cast<int>(code.count(QLatin1Char('N'))); }
@@ -229,8 +231,15 @@ void AccountController::setControlsHidden()
 
 // --- the definitions ------------------------------------------------------------
 
+void AccountController::setAccountDataFolder(const QString& folder)
+{
+    g_accountDataFolder = folder;
+}
+
 QString AccountController::accountDataFolder()
 {
+    if (!g_accountDataFolder.isEmpty())
+        return g_accountDataFolder;
     return QDir::cleanPath(platform::Bundle::resourcesPath() + QStringLiteral("/../AccountData"));
 }
 
@@ -762,6 +771,9 @@ int AccountController::initModule()
                                              [this](const platform::Notification& n) { handleGetEquipmentInfo(n); });
     for (CNSFourImageButton* button : _btnCommand)
         button->setEnabled(true);
+    // The tab shown now, so that leaving the Account tab is seen the first time too.
+    if (g_APPShell != nullptr)
+        _lastModuleID = g_APPShell->getCurrentModule();
     return 0;
 }
 

@@ -51,6 +51,8 @@ public:
     static QString getUSSDDataFileNameByIMSI(const QString& imsi, const QString& folder);
     // "AccountData" beside the bundle's resources folder.
     static QString accountDataFolder();
+    // For tests: look the files up in this folder instead (empty: the bundle's).
+    static void setAccountDataFolder(const QString& folder);
     // The "LANGUAGE_ID" for the user's first preferred language.
     int getCurrentLanguage() const;
     static int languageIdForCode(const QString& code);
