@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -199,12 +200,14 @@ void AccountController::awakeFromNib()
 
 void AccountController::buildReplyWindow()
 {
-    auto* win = new QWidget();
+    auto* win = new QFrame();
     win->setObjectName(QStringLiteral("AccountReply"));
     win->setFixedSize(400, 250);
+    win->setFrameStyle(QFrame::Box | QFrame::Plain);
     win->setAutoFillBackground(true);
     QPalette palette = win->palette();
     palette.setColor(QPalette::Window, QColor(0xf4, 0xf0, 0xe4));
+    palette.setColor(QPalette::WindowText, QColor(0x9c, 0x72, 0x00));
     win->setPalette(palette);
     _txtCommonShow = new CNSTextView(win);
     _txtCommonShow->setReadOnly(true);
@@ -640,7 +643,10 @@ void AccountController::handleUSSDReceiveUSSD(const platform::Notification& note
             _txtCommonShow->setString(QString());
             m_dialogueShown = true;
         }
+        // Each question of the dialogue on a line of its own.
         _txtCommonShow->moveCursor(QTextCursor::End);
+        if (!_txtCommonShow->toPlainText().isEmpty())
+            _txtCommonShow->insertPlainText(QStringLiteral("\n"));
         _txtCommonShow->insertPlainText(report.strContent);
         openReplyWindow();
         return;

@@ -226,7 +226,9 @@ TEST_F(AccountPage, OperatorFileRunsBalanceTopUpDialogueAndCancel)
     click(page->replySendButton());
     EXPECT_FALSE(page->isReplyWindowOpen());
     ASSERT_TRUE(waitReplyWindow());
-    EXPECT_TRUE(page->replyTextView()->toPlainText().endsWith(QStringLiteral("1 Day pass 1 GB\n2 Week pass 5 GB")));
+    EXPECT_EQ(page->replyTextView()->toPlainText(),
+              QStringLiteral("1 Balance\n2 Data packages\n0 Exit\n1 Day pass 1 GB\n2 Week pass 5 GB"))
+        << "the dialogue's questions one below the other";
     QTest::keyClicks(page->replyField(), QStringLiteral("1"));
     click(page->replySendButton());
     EXPECT_EQ(nextMessage(), QStringLiteral("Day pass booked."));
@@ -238,6 +240,8 @@ TEST_F(AccountPage, OperatorFileRunsBalanceTopUpDialogueAndCancel)
     // Close ends the dialogue on the network.
     click(page->commandButton(0));
     ASSERT_TRUE(waitReplyWindow());
+    EXPECT_EQ(page->replyTextView()->toPlainText(), QStringLiteral("1 Balance\n2 Data packages\n0 Exit"))
+        << "a new dialogue starts empty";
     EXPECT_TRUE(firmware([&](stick::Firmware& fw) { return ussd(fw).sessionOpen(); }));
     const int cancels = received("AT+CUSD=2");
     click(page->replyCloseButton());
