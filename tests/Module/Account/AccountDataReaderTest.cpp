@@ -42,7 +42,7 @@ std::string language(const std::string& id, const std::string& body)
            "</TIP>" + body + "</LANGUAGE>";
 }
 
-class ReaderTest : public ::testing::Test {
+class AccountReaderTest : public ::testing::Test {
 protected:
     // Writes the file and reads it for the language.
     int read(const std::string& xml, int lang, _TAccountData& data, std::string* printed = nullptr)
@@ -87,7 +87,7 @@ TEST(AccountTextDecoding, HexUnitsAndPlainBytes)
     EXPECT_EQ(ASCII2WString(nullptr), u"");
 }
 
-TEST_F(ReaderTest, ReadsEveryFieldWithDefaultsAndSkipsOtherElements)
+TEST_F(AccountReaderTest, ReadsEveryFieldWithDefaultsAndSkipsOtherElements)
 {
     const std::string inputs =
         "<INPUT_SETTING>"
@@ -132,7 +132,7 @@ TEST_F(ReaderTest, ReadsEveryFieldWithDefaultsAndSkipsOtherElements)
     EXPECT_TRUE(account.items[1].inputs.empty());
 }
 
-TEST_F(ReaderTest, LanguageChoiceAndTheSecondReadForZero)
+TEST_F(AccountReaderTest, LanguageChoiceAndTheSecondReadForZero)
 {
     const std::string zeroAndTwo = root(language("0", group("Zero", entry("a"))) + language("2", group("Two", entry("b"))));
     struct Row {
@@ -169,7 +169,7 @@ TEST_F(ReaderTest, LanguageChoiceAndTheSecondReadForZero)
     EXPECT_EQ(printed, "data prase error resume:\nFunction:GetUSSDDataFromFile \nLine:140\n");
 }
 
-TEST_F(ReaderTest, AMissingRequiredElementStopsWithItsCheckAndKeepsWhatWasComplete)
+TEST_F(AccountReaderTest, AMissingRequiredElementStopsWithItsCheckAndKeepsWhatWasComplete)
 {
     const std::string good = group("Good", entry("ok"));
     const std::string button = "<BUTTON_SETTING><BUTTON><BUTTON_NAME>" + hex("B") + "</BUTTON_NAME><BUTTON_CODE>*2#</BUTTON_CODE></BUTTON></BUTTON_SETTING>";
@@ -217,7 +217,7 @@ TEST_F(ReaderTest, AMissingRequiredElementStopsWithItsCheckAndKeepsWhatWasComple
     EXPECT_EQ(printed, "data prase error:\nFunction:GetUSSDDataFromFile \nLine:134\n");
 }
 
-TEST_F(ReaderTest, NothingToReadIsNotAFaultButAFileThatIsNotXmlIsReported)
+TEST_F(AccountReaderTest, NothingToReadIsNotAFaultButAFileThatIsNotXmlIsReported)
 {
     _TAccountData data;
     std::string printed;

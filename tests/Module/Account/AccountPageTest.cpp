@@ -501,3 +501,42 @@ TEST_F(AccountPageRules, HistoryKeepsTheLastTwentyRequestsAndLeavingTheTabEndsTh
     spinFor(300);
     EXPECT_EQ(received("AT+CUSD?"), asked + 1);
 }
+
+TEST(AccountPageLanguage, PreferredLanguageElseTheFilesLanguageZeroElseItsFirst)
+{
+    auto lang = [](const char* id, const char* group) {
+        QString hexGroup;
+        for (QChar c : QString::fromLatin1(group))
+            hexGroup += QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        return QStringLiteral("<LANGUAGE LANGUAGE_ID=\"%1\"><TIP>0054</TIP><GROUP><GROUP_STRING>%2</GROUP_STRING>"
+                              "<ITEM><ITEM_STRING>0049</ITEM_STRING><TITLE_STRING>0054</TITLE_STRING>"
+                              "<PROMPT_STRING>0050</PROMPT_STRING><BUTTON_SETTING><BUTTON><BUTTON_NAME>0042</BUTTON_NAME>"
+                              "<BUTTON_CODE>*1#</BUTTON_CODE></BUTTON></BUTTON_SETTING></ITEM></GROUP></LANGUAGE>")
+            .arg(QString::fromLatin1(id), hexGroup);
+    };
+    struct Row {
+        QStringList languages;
+        QString file;
+        const char* group;
+    } rows[] = {
+        {{"fr-CA", "en"}, lang("2", "Compte") + lang("0", "Account"), "Compte"},
+        {{"sv"}, lang("2", "Compte") + lang("0", "Account"), "Account"},
+        {{"de"}, lang("2", "Compte") + lang("0", "Account"), "Account"},
+        {{"de"}, lang("5", "Conto"), "Conto"},
+        {{}, lang("5", "Conto") + lang("0", "Account"), "Account"},
+    };
+    QTemporaryDir folder;
+    AccountController::setAccountDataFolder(folder.path());
+    for (const Row& row : rows) {
+        QFile file(folder.filePath(QStringLiteral("Default.dat")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(("<?xml version=\"1.0\"?><ROOT>" + row.file + "</ROOT>").toUtf8());
+        file.close();
+        platform::UserDefaults::setObject(row.languages, QStringLiteral("AppleLanguages"));
+        AccountController page;
+        EXPECT_EQ(page.menu()->items().value(0), QString::fromLatin1(row.group)) << row.languages.join(',').toStdString();
+        EXPECT_EQ(page.imageTabItemAgent()->toolTip(), QStringLiteral("T"));
+    }
+    platform::UserDefaults::setObject(QStringList{QStringLiteral("en")}, QStringLiteral("AppleLanguages"));
+    AccountController::setAccountDataFolder(QString());
+}
