@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "AtCommon.h"
 #include "CNSLog.h"
 
 using tinyxml2::XMLElement;
@@ -23,17 +24,6 @@ int fault(int check)
 void resume(int check)
 {
     std::printf("data prase error resume:\nFunction:%s \nLine:%d\n", kFunction, check);
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // As a C string-to-integer conversion reads it (no digits: 0), kept within int.
@@ -174,7 +164,7 @@ std::u16string UnicodeHex2WString(const char* text)
     for (std::size_t i = 0; i < hex.size(); i += 4) {
         unsigned unit = 0;
         for (std::size_t k = 0; k < 4; ++k) {
-            int v = hexDigit(hex[i + k]);
+            int v = AtHexValue(hex[i + k]);
             if (v < 0)
                 return {};
             unit = unit << 4 | static_cast<unsigned>(v);
