@@ -368,10 +368,14 @@ TEST_F(AccountPage, ReplyWindowClosesOnResetWithoutAnAlert)
     clickRow(QStringLiteral("Data packages"));
     click(page->commandButton(0));
     ASSERT_TRUE(waitReplyWindow());
+    const int asked = received("AT+CUSD?");
     page->reset();
     EXPECT_FALSE(page->isReplyWindowOpen());
-    spinFor(50);
+    spinFor(300);
     EXPECT_EQ(shownMessage(), nullptr) << "nothing was waiting";
+    // The menu the reset loads again chooses an entry; without its sender the page sends nothing.
+    EXPECT_EQ(received("AT+CUSD?"), asked);
+    EXPECT_FALSE(page->hasWorkNotification());
 }
 
 namespace {
