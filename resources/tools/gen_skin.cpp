@@ -478,6 +478,23 @@ QImage pageBackground(int column, int header)
     return image;
 }
 
+// A group's heading row in a menu list: a darker band with a gold rule below.
+QImage groupRowBackground()
+{
+    const int w = 200;
+    const int h = 38;
+    QImage image = blank(w, h);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient band(QPointF(0, 0), QPointF(0, h));
+    band.setColorAt(0, kBodyBottom.darker(104));
+    band.setColorAt(1, kBodyBottom.darker(112));
+    p.fillRect(image.rect(), band);
+    p.setPen(QPen(kHeaderBottom, 1.0));
+    p.drawLine(QPointF(0, h - 0.5), QPointF(w, h - 0.5));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -514,6 +531,7 @@ int main(int argc, char** argv)
         {"Main_BTN_Contact.PNG", mainTab(Icon::Contact)},
         {"Page_Communication.png", pageBackground(0, 30)},
         {"Page_Settings.png", pageBackground(188, 0)},
+        {"SettingTree_Group.png", groupRowBackground()},
     };
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.name));
