@@ -1,5 +1,6 @@
 #include "EmbeddedStick.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -26,7 +27,10 @@ void EmbeddedStick::start()
         g_folder.reset();
         return;
     }
-    g_stick = std::make_unique<stick::UsbStick>(g_folder->path().toStdString());
+    stick::UsbStick::Config config;
+    // For trying the PIN sheets by hand: a SIM that asks for its PIN.
+    config.simPinLock = QCoreApplication::arguments().contains(QStringLiteral("--stick-pin-lock"));
+    g_stick = std::make_unique<stick::UsbStick>(g_folder->path().toStdString(), config);
     SimulatedUsb::instance().attach(g_stick.get(), g_folder->path());
     g_stick->plugIn(stick::UsbStick::Mode::Disk);
 }

@@ -48,7 +48,7 @@ public:
     int initModule() override;
     void reset() override;
     SettingItemAgent* getSettingItemByID(const QString& identifier) override;
-    void settingViewSelected() override;
+    Q_INVOKABLE void settingViewSelected() override;
 
     // Mode rows and the business codes of the worker: -1 for a row that has none.
     static int businessModeForRow(int row);

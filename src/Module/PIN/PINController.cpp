@@ -272,6 +272,10 @@ int PINController::initModule()
     _mainWin = g_APPShell != nullptr ? g_APPShell->getMainWindow() : nullptr;
     _workNotification = std::make_unique<WorkNotification>(this, g_APPShell != nullptr ? g_APPShell->getWorkRequester()
                                                                                        : nullptr);
+    // A handler registered by an earlier start would take every answer twice.
+    for (const char* message : {MESSAGE_PIN_CHECK_STATE, MESSAGE_PIN_GET_STATE, MESSAGE_PIN_VERIFY,
+                                MESSAGE_PIN_VERIFY_PUK, MESSAGE_PIN_CHANGE, MESSAGE_PIN_ENABLE, MESSAGE_CONNECT_STATUS})
+        platform::NotificationCenter::defaultCenter().removeObserver(this, QString::fromLatin1(message));
     using Handler = void (PINController::*)(const platform::Notification&);
     auto bind = [this](Handler handler) {
         return [this, handler](const platform::Notification& note) { (this->*handler)(note); };

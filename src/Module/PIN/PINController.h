@@ -60,7 +60,7 @@ public:
     int checkPin() override;
     void reset() override;
     SettingItemAgent* getSettingItemByID(const QString& identifier) override;
-    void settingViewSelected() override;
+    Q_INVOKABLE void settingViewSelected() override;
     bool restoreUIState() override;
 
     // Timers run this many times their nominal length (tests shorten them).
