@@ -787,16 +787,22 @@ void PINController::handleNotifyChangePin(const platform::Notification& note)
         showMessage("IDS_INCORRECT_CODE", getCurrentActiveWin());
     } else if (error == 1) {
         if (state == 3) {
-            notifyUpdatePinState(PIN_STATUS_PIN_BLOCKED);
-            showMessage("IDS_PIN_BLOCKED", getCurrentActiveWin());
+            blocked();
         } else {
             sendCheckState();
         }
     } else if (error == WORKER_ERR_SIM_PUK_REQUIRED) {
-        notifyUpdatePinState(PIN_STATUS_PIN_BLOCKED);
-        showMessage("IDS_PIN_BLOCKED", getCurrentActiveWin());
+        blocked();
     }
     stopProgress(_progressIndicatorModifyOrPUK);
+}
+
+void PINController::blocked()
+{
+    notifyUpdatePinState(PIN_STATUS_PIN_BLOCKED);
+    showMessage("IDS_PIN_BLOCKED", getCurrentActiveWin());
+    // The shell resets every module on a blocked SIM; Unblock is the way on to the PUK.
+    _btnUnblockPIN->show();
 }
 
 void PINController::handleNotifyPINEnable(const platform::Notification& note)
@@ -810,8 +816,7 @@ void PINController::handleNotifyPINEnable(const platform::Notification& note)
     } else if (isWrongCode(error)) {
         showMessage("IDS_INCORRECT_CODE", getCurrentActiveWin());
     } else if (error == WORKER_ERR_SIM_PUK_REQUIRED) {
-        notifyUpdatePinState(PIN_STATUS_PIN_BLOCKED);
-        showMessage("IDS_PIN_BLOCKED", getCurrentActiveWin());
+        blocked();
     } else {
         sendCheckState();
         CNSLOG(CNSLOG_ERROR, "unexpect result code %d", error);

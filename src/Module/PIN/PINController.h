@@ -138,6 +138,8 @@ private:
     // the timer; false once count has passed the limit (count starts over).
     bool retryLater(QTimer* timer, int& count);
     void closeModifySheet();
+    // A change or lock switch ended with the SIM asking for its PUK.
+    void blocked();
     void ButtonStateChange();
     void updateApplyBtnState();
     void setSettingEnabled(bool enabled);
