@@ -753,12 +753,13 @@ void PINController::actionCancelModifyOrVerifyPUK()
 void PINController::handleNotifyPinVerify(const platform::Notification& note)
 {
     const int error = WorkNotification::GetErrorCode(note.userInfo);
-    if (isWrongCode(error))
-        showMessage("IDS_INCORRECT_CODE", getCurrentActiveWin());
-    else if (error == WORKER_ERR_SIM_PUK_REQUIRED)
-        showMessage("IDS_PIN_BLOCKED", getCurrentActiveWin());
-    else
+    if (isWrongCode(error) || error == WORKER_ERR_SIM_PUK_REQUIRED) {
+        stopProgress(_progressIndicatorPINVerify);
+        showMessage(error == WORKER_ERR_SIM_PUK_REQUIRED ? "IDS_PIN_BLOCKED" : "IDS_INCORRECT_CODE",
+                    getCurrentActiveWin());
+    } else {
         _timerVerifyPin->start(scaled(kRecheckSeconds));
+    }
 }
 
 void PINController::handleNotifyPUKVerify(const platform::Notification& note)
