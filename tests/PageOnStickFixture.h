@@ -9,13 +9,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTranslator>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +20,7 @@
 #include <vector>
 
 #include "APPShell.h"
+#include "MainController/ShellTestSupport.h"
 #include "AppConfig.h"
 #include "Bundle.h"
 #include "CNSLog.h"
@@ -38,60 +36,6 @@
 #include "WorkNotification.h"
 #include "WorkerMessages.h"
 
-// The test program's application: widgets offscreen, the English texts, a home
-// folder of its own, and the log switched on so that tests can read it.
-class PageEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        qputenv("HOME", home.path().toUtf8());
-        app = new QApplication(argc, argv);
-        if (translator.load(QStringLiteral("netdeck_en"), platform::Bundle::resourcesPath() + QStringLiteral("/translations")))
-            QApplication::installTranslator(&translator);
-        QDir().mkpath(AppConfig::getUserDataPath());
-        QFile(AppConfig::getUserDataPath() + QStringLiteral("/OPENLOG")).open(QIODevice::WriteOnly);
-    }
-    void TearDown() override
-    {
-        QApplication::removeTranslator(&translator);
-        delete app;
-        app = nullptr;
-    }
-
-private:
-    QTemporaryDir home;
-    QTranslator translator;
-    int argc = 1;
-    char name[8] = "netdeck";
-    char* argv[2] = {name, nullptr};
-    QApplication* app = nullptr;
-};
-
-inline bool spinUntil(const std::function<bool()>& pred, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-inline void spinFor(int ms)
-{
-    spinUntil([] { return false; }, ms);
-}
-
-// Saves a picture of the widget into the build folder, for anyone to look at.
-inline void savePicture(QWidget* widget, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(NETDECK_TEST_PICTURES_DIR));
-    widget->grab().save(QStringLiteral(NETDECK_TEST_PICTURES_DIR "/") + name + QStringLiteral(".png"));
-}
-
 struct SeenNote {
     QString name;
     QVariantMap userInfo;
@@ -104,6 +48,9 @@ protected:
 
     void SetUp() override
     {
+        // The log is on in these tests, so that they can read it.
+        QDir().mkpath(AppConfig::getUserDataPath());
+        QFile(AppConfig::getUserDataPath() + QStringLiteral("/OPENLOG")).open(QIODevice::WriteOnly);
         platform::SleepWake::start(platform::SleepWake::Backend::Test);
         ASSERT_TRUE(devices.isValid());
         for (const QString& name : watched()) {

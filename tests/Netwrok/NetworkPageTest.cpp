@@ -11,7 +11,7 @@
 #include "PageOnStickFixture.h"
 #include "SimFeature.h"
 
-[[maybe_unused]] static auto* const kPageEnvironment = ::testing::AddGlobalTestEnvironment(new PageEnvironment);
+[[maybe_unused]] static auto* const kPageEnvironment = ::testing::AddGlobalTestEnvironment(new ShellEnvironment);
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "APPShell.h"
+#include "AtCommon.h"
 #include "AppConfig.h"
 #include "CNSFourImageButton.h"
 #include "CNSLog.h"
@@ -21,6 +21,7 @@
 #include "CommonFunction.h"
 #include "ConvertUtilty.h"
 #include "NotificationCenter.h"
+#include "PageControls.h"
 #include "SettingItemAgent.h"
 #include "TabViewFrame.h"
 #include "WorkNotification.h"
@@ -52,55 +53,8 @@ const QString kStateKey = QStringLiteral("STATE");
 // A numeric operator name as the modem reports it: MCC and MNC, 5 or 6 digits.
 bool isNumericOperator(const QString& text)
 {
-    if (text.size() < 5 || text.size() > 6)
-        return false;
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
+    return !text.contains(QChar(0)) && AtIsDigitString(text.toLatin1().constData(), 5, 6);
 }
-
-QLabel* makeLabel(QWidget* parent, const QRect& rect, qreal size = 12, bool bold = false)
-{
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(CommonFunction::fontOfSize(size, bold));
-    label->setGeometry(rect);
-    return label;
-}
-
-QProgressBar* makeProgress(QWidget* parent, const QRect& rect)
-{
-    auto* progress = new QProgressBar(parent);
-    progress->setRange(0, 0);
-    progress->setTextVisible(false);
-    progress->setGeometry(rect);
-    progress->hide();
-    return progress;
-}
-
-// The sheet shown while a chosen operator is being registered.
-class ProgressSheet : public QWidget {
-public:
-    ProgressSheet()
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFixedSize(360, 90);
-        _bg = CommonFunction::imageNamed(QStringLiteral("Dlg_Small_BK.png"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        if (!_bg.isNull())
-            p.drawImage(rect(), _bg);
-    }
-
-private:
-    QImage _bg;
-};
 
 } // namespace
 
@@ -186,7 +140,7 @@ void NetworkController::buildSelectionView()
     view->setObjectName(QStringLiteral("NetworkSelection"));
     view->resize(size.toSize());
 
-    _frameViewNWSelection = makeLabel(view, QRect(16, 10, 420, 22), 14, true);
+    _frameViewNWSelection = PageMakeLabel(view, QRect(16, 10, 420, 22), 14, true);
     _matrixNetworkSelection = new CNSMatrix(view);
     _matrixNetworkSelection->addRow(QString());
     _matrixNetworkSelection->addRow(QString());
@@ -197,7 +151,7 @@ void NetworkController::buildSelectionView()
 
     _boxModePref = new QWidget(view);
     _boxModePref->setGeometry(0, 96, int(size.width()), 140);
-    _frameViewNWMode = makeLabel(_boxModePref, QRect(16, 0, 420, 22), 14, true);
+    _frameViewNWMode = PageMakeLabel(_boxModePref, QRect(16, 0, 420, 22), 14, true);
     _matrixModePref = new CNSMatrix(_boxModePref);
     for (int row = 0; row < int(std::size(kModeRows)); ++row)
         _matrixModePref->addRow(QString());
@@ -228,8 +182,8 @@ void NetworkController::buildSearchView()
     auto* view = new QWidget();
     view->setObjectName(QStringLiteral("NetworkSearch"));
     view->resize(size.toSize());
-    _lblWinTitle = makeLabel(view, QRect(16, 10, 420, 22), 14, true);
-    _lblSearchTitle = makeLabel(view, QRect(16, 34, 420, 18));
+    _lblWinTitle = PageMakeLabel(view, QRect(16, 10, 420, 22), 14, true);
+    _lblSearchTitle = PageMakeLabel(view, QRect(16, 34, 420, 18));
 
     _tableModel = new QStandardItemModel(0, 3, this);
     _tableNetworks = new CNSTableView(view);
@@ -248,8 +202,8 @@ void NetworkController::buildSearchView()
     connect(_tableNetworks->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { selectionChangedInTable(); });
 
-    _progressIndicator = makeProgress(view, QRect(16, 254, 120, 10));
-    _progressSelect = makeProgress(view, QRect(16, 254, 120, 10));
+    _progressIndicator = PageMakeBusyBar(view, QRect(16, 254, 120, 10));
+    _progressSelect = PageMakeBusyBar(view, QRect(16, 254, 120, 10));
 
     _btnCancel = CNSMakeDialogButton(view, QString(), 0, 0);
     _btnCancel->move(int(size.width()) - 40 - _btnCancel->width(), int(size.height()) - 20 - _btnCancel->height());
@@ -263,9 +217,9 @@ void NetworkController::buildSearchView()
     _btnSelect->setEnabled(false);
     _viewSettingNetworkSearch = view;
 
-    auto* progress = new ProgressSheet();
+    auto* progress = new PageSheet(360, 90);
     progress->setObjectName(QStringLiteral("SelectProgress"));
-    _progressApply = makeProgress(progress, QRect(30, 40, 300, 12));
+    _progressApply = PageMakeBusyBar(progress, QRect(30, 40, 300, 12));
     progress->hide();
     _wndProgress = progress;
 }
@@ -392,13 +346,7 @@ void NetworkController::settingViewSelected()
 
 void NetworkController::send(const char* message, const QVariant& value)
 {
-    if (_workNotification == nullptr)
-        return;
-    if (value.isValid())
-        _workNotification->sendASyncWorkMessage(QString::fromLatin1(message),
-                                                QVariantMap{{QString::fromLatin1(kValueObjectKey), value}});
-    else
-        _workNotification->sendASyncWorkMessage(QString::fromLatin1(message));
+    PageSend(_workNotification.get(), message, value);
 }
 
 void NetworkController::sendSetMode(int businessMode)

@@ -1,12 +1,12 @@
 #include "PINController.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
 
 #include "APPShell.h"
+#include "AtCommon.h"
 #include "CNSCheckBoxButton.h"
 #include "CNSFourImageButton.h"
 #include "CNSLog.h"
@@ -15,6 +15,7 @@
 #include "CommonFunction.h"
 #include "ConvertUtilty.h"
 #include "NotificationCenter.h"
+#include "PageControls.h"
 #include "SettingItemAgent.h"
 #include "UserDefaults.h"
 #include "WorkNotification.h"
@@ -52,52 +53,15 @@ bool isWrongCode(int error)
     return error == 7 || error == 14 || error == 18 || error == 20 || error == 22 || error == 24;
 }
 
-bool isDigits(const QString& text)
-{
-    for (QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    }
-    return true;
-}
-
 // A whole code of digits only, of a length the modem accepts.
 bool isCode(const QString& text, int min, int max)
 {
-    return text.size() >= min && text.size() <= max && isDigits(text);
+    return !text.contains(QChar(0)) && AtIsDigitString(text.toLatin1().constData(), std::size_t(min), std::size_t(max));
 }
-
-// A code sheet: the dialog picture stretched over the sheet.
-class CodeSheet : public QWidget {
-public:
-    CodeSheet(int width, int height)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFixedSize(width, height);
-        _bg = CommonFunction::imageNamed(QStringLiteral("Dlg_Small_BK.png"));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        if (!_bg.isNull())
-            p.drawImage(rect(), _bg);
-        else
-            p.fillRect(rect(), palette().window());
-    }
-
-private:
-    QImage _bg;
-};
 
 QLabel* makeLabel(QWidget* parent, const QRect& rect, qreal fontSize = 12, bool bold = false)
 {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(CommonFunction::fontOfSize(fontSize, bold));
-    label->setGeometry(rect);
-    return label;
+    return PageMakeLabel(parent, rect, fontSize, bold);
 }
 
 CNSSecureTextField* makeField(QWidget* parent, const QRect& rect)
@@ -106,28 +70,6 @@ CNSSecureTextField* makeField(QWidget* parent, const QRect& rect)
     field->setGeometry(rect);
     field->setTextLimitMax(kFieldMax);
     return field;
-}
-
-QProgressBar* makeProgress(QWidget* parent, const QRect& rect)
-{
-    auto* progress = new QProgressBar(parent);
-    progress->setRange(0, 0); // busy
-    progress->setTextVisible(false);
-    progress->setGeometry(rect);
-    progress->hide();
-    return progress;
-}
-
-void runProgress(QProgressBar* progress)
-{
-    progress->setRange(0, 0);
-    progress->show();
-}
-
-void stopProgress(QProgressBar* progress)
-{
-    progress->setRange(0, 1);
-    progress->hide();
 }
 
 CNSFourImageButton* makePageButton(QWidget* parent, int x, int y)
@@ -176,13 +118,13 @@ PINController::~PINController()
 
 void PINController::buildSheets()
 {
-    auto* verify = new CodeSheet(kSheetWidth, kVerifyHeight);
+    auto* verify = new PageSheet(kSheetWidth, kVerifyHeight);
     verify->setObjectName(QStringLiteral("PinVerify"));
     _labelPinVerifyTitle = makeLabel(verify, QRect(24, 18, 312, 20), 13, true);
     _labelPinVerifyErrorInfo = makeLabel(verify, QRect(24, 44, 312, 18));
     _textPinVerifyPincode = makeField(verify, QRect(24, 70, 312, 24));
     _textPinVerifyPincode->setTextChangeCallback("callBackTextPinVerifyTextChange", this);
-    _progressIndicatorPINVerify = makeProgress(verify, QRect(24, 104, 100, 10));
+    _progressIndicatorPINVerify = PageMakeBusyBar(verify, QRect(24, 104, 100, 10));
     _btnPinVerifyOK = CNSMakeDialogButton(verify, QString(), 0, 0);
     _btnPinVerifyCancel = CNSMakeDialogButton(verify, QString(), 0, 0);
     _btnPinVerifyCancel->move(kSheetWidth - 24 - _btnPinVerifyCancel->width(), kVerifyHeight - 20 - _btnPinVerifyCancel->height());
@@ -192,7 +134,7 @@ void PINController::buildSheets()
     verify->hide();
     _winPinVerify = verify;
 
-    auto* modify = new CodeSheet(kSheetWidth, kModifyHeight);
+    auto* modify = new PageSheet(kSheetWidth, kModifyHeight);
     modify->setObjectName(QStringLiteral("PinModifyOrPuk"));
     _labelPinModifyOrPukTitle = makeLabel(modify, QRect(24, 18, 312, 20), 13, true);
     _labelPinModifyOrPukErrorInfo = makeLabel(modify, QRect(24, 42, 312, 18));
@@ -204,7 +146,7 @@ void PINController::buildSheets()
     _textPinModifyOrPuk->setTextChangeCallback("callBackTextPinModifyOrPukTextChange", this);
     _textPinNewPin1->setTextChangeCallback("callBackTextPinNewPin1TextChange", this);
     _textPinNewPin2->setTextChangeCallback("callBackTextPinNewPin2TextChange", this);
-    _progressIndicatorModifyOrPUK = makeProgress(modify, QRect(24, 160, 100, 10));
+    _progressIndicatorModifyOrPUK = PageMakeBusyBar(modify, QRect(24, 160, 100, 10));
     _btnPinModifyOK = CNSMakeDialogButton(modify, QString(), 0, 0);
     _btnPinModifyCancel = CNSMakeDialogButton(modify, QString(), 0, 0);
     _btnPinModifyCancel->move(kSheetWidth - 24 - _btnPinModifyCancel->width(), kModifyHeight - 20 - _btnPinModifyCancel->height());
@@ -349,13 +291,7 @@ bool PINController::restoreUIState()
 
 void PINController::send(const char* message, const QVariant& value)
 {
-    if (_workNotification == nullptr)
-        return;
-    if (value.isValid())
-        _workNotification->sendASyncWorkMessage(QString::fromLatin1(message),
-                                                QVariantMap{{QString::fromLatin1(kValueObjectKey), value}});
-    else
-        _workNotification->sendASyncWorkMessage(QString::fromLatin1(message));
+    PageSend(_workNotification.get(), message, value);
 }
 
 bool PINController::retryLater(QTimer* timer, int& count)
@@ -428,8 +364,8 @@ void PINController::handleNotifyCheckPin(const platform::Notification& note)
     case 15:
         closeModifySheet();
         notifyUpdatePinState(PIN_STATUS_CODE_REQUIRED);
-        stopProgress(_progressIndicatorPINVerify);
-        stopProgress(_progressIndicatorModifyOrPUK);
+        PageStopBusyBar(_progressIndicatorPINVerify);
+        PageStopBusyBar(_progressIndicatorModifyOrPUK);
         if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_CHANGE)
             ShowModifyPinWindow();
         else
@@ -541,7 +477,7 @@ void PINController::showPinVerifyWindow(int mode)
     const bool unblock = state == 6 || state == 10 || state == 12 || state == 14 || state == 16;
     _labelPinVerifyErrorInfo->setText(remainingText(unblock ? _simStateInfo.nPukCnt : _simStateInfo.nPinCnt));
     clearVerifyField();
-    stopProgress(_progressIndicatorPINVerify);
+    PageStopBusyBar(_progressIndicatorPINVerify);
     openVerifySheet();
 }
 
@@ -583,7 +519,7 @@ void PINController::ShowModifyPinOrPukWindow(bool forPuk)
     _labelPinModifyOrPukErrorInfo->setText(remainingText(count));
     _textPinModifyOrPuk->setFocus();
     clearModifyFields();
-    stopProgress(_progressIndicatorModifyOrPUK);
+    PageStopBusyBar(_progressIndicatorModifyOrPUK);
     openModifySheet();
 }
 
@@ -617,7 +553,7 @@ void PINController::clearModifyFields()
 void PINController::closeModifySheet()
 {
     if (_winPinModifyOrPuk->isVisible()) {
-        stopProgress(_progressIndicatorModifyOrPUK);
+        PageStopBusyBar(_progressIndicatorModifyOrPUK);
         _winPinModifyOrPuk->close();
         CNSEndSheet(_winPinModifyOrPuk);
     }
@@ -627,7 +563,7 @@ void PINController::closeModifySheet()
 void PINController::closeWindow()
 {
     if (_winPinVerify->isVisible()) {
-        stopProgress(_progressIndicatorPINVerify);
+        PageStopBusyBar(_progressIndicatorPINVerify);
         _winPinVerify->close();
         CNSEndSheet(_winPinVerify);
     }
@@ -691,7 +627,7 @@ void PINController::actionVerifyPin()
         ButtonStateChange();
         return;
     }
-    runProgress(_progressIndicatorPINVerify);
+    PageRunBusyBar(_progressIndicatorPINVerify);
     _btnPinVerifyOK->setEnabled(false);
     if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_ENABLE)
         send(MESSAGE_PIN_ENABLE, QVariant::fromValue(BLPINEnableInfo{_blRequestPinEnable, code}));
@@ -717,7 +653,7 @@ void PINController::actionModifyOrVerifyPUK()
     if (!_btnPinModifyOK->isEnabled())
         return; // not whole codes of digits, or the new PINs differ
     const QString newPin = _textPinNewPin1->text();
-    runProgress(_progressIndicatorModifyOrPUK);
+    PageRunBusyBar(_progressIndicatorModifyOrPUK);
     if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_PUK)
         send(MESSAGE_PIN_VERIFY_PUK, QVariant::fromValue(BLPINVerifyPukInfo{first, newPin}));
     else
@@ -754,7 +690,7 @@ void PINController::handleNotifyPinVerify(const platform::Notification& note)
 {
     const int error = WorkNotification::GetErrorCode(note.userInfo);
     if (isWrongCode(error) || error == WORKER_ERR_SIM_PUK_REQUIRED) {
-        stopProgress(_progressIndicatorPINVerify);
+        PageStopBusyBar(_progressIndicatorPINVerify);
         showMessage(error == WORKER_ERR_SIM_PUK_REQUIRED ? "IDS_PIN_BLOCKED" : "IDS_INCORRECT_CODE",
                     getCurrentActiveWin());
     } else {
@@ -795,7 +731,7 @@ void PINController::handleNotifyChangePin(const platform::Notification& note)
     } else if (error == WORKER_ERR_SIM_PUK_REQUIRED) {
         blocked();
     }
-    stopProgress(_progressIndicatorModifyOrPUK);
+    PageStopBusyBar(_progressIndicatorModifyOrPUK);
 }
 
 void PINController::blocked()
@@ -822,7 +758,7 @@ void PINController::handleNotifyPINEnable(const platform::Notification& note)
         sendCheckState();
         CNSLOG(CNSLOG_ERROR, "unexpect result code %d", error);
     }
-    stopProgress(_progressIndicatorPINVerify);
+    PageStopBusyBar(_progressIndicatorPINVerify);
 }
 
 // --- the settings page ----------------------------------------------------------------
