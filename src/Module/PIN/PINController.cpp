@@ -772,7 +772,6 @@ void PINController::handleNotifyGetPINState(const platform::Notification& note)
     }
     m_lockRetryCount = 0;
     _blPinEnabled = ConvertUtilty::NSStringBOOLToBOOL(WorkNotification::GetValueObject(note.userInfo).toString());
-    APPShell_Internal::setPinEnable(_blPinEnabled ? 1 : 0);
     _checkPinEnable->setChecked(_blPinEnabled);
     setSettingEnabled(true);
     _btnChangePIN->setEnabled(_blPinEnabled);
