@@ -252,9 +252,11 @@ TEST_F(NetworkPage, WhileALinkIsBeingMadeOrUpEveryControlIsDisabled)
                                  static_cast<QWidget*>(page->refreshButton()), static_cast<QWidget*>(page->selectButton())})
             EXPECT_FALSE(control->isEnabled()) << state;
         EXPECT_EQ(page->selectionMatrix()->selectedRow(), -1);
-        // An update of the information does not bring Apply back.
-        ASSERT_TRUE(waitFor(QStringLiteral("NETWROKINFO_UPDATE"), count("NETWROKINFO_UPDATE") + 1));
-        EXPECT_FALSE(page->applyButton()->isEnabled());
+        // A changed row (the manual one) recomputes Apply, which stays disabled with the page.
+        page->selectionMatrix()->selectCellAtRow(1);
+        page->actionNetworkSelection();
+        EXPECT_FALSE(page->applyButton()->isEnabled()) << state;
+        page->selectionMatrix()->deselectAllCells();
     }
     postConnectState(3);
     EXPECT_TRUE(page->selectionMatrix()->isEnabled());
