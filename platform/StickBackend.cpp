@@ -21,6 +21,8 @@ StickBackend::Choice StickBackend::takeOptions(int& argc, char** argv)
         const char* arg = argv[i];
         if (std::strcmp(arg, "--simulated-stick") == 0) {
             choice.simulated = true;
+        } else if (std::strcmp(arg, "--stick-pin-lock") == 0) {
+            choice.simulatedPinLock = true;
         } else if (std::strcmp(arg, "--port") == 0) {
             if (i + 1 >= argc) {
                 choice.error = QStringLiteral("--port needs the path of the modem's AT port");
@@ -37,6 +39,8 @@ StickBackend::Choice StickBackend::takeOptions(int& argc, char** argv)
     }
     argc = out;
     argv[argc] = nullptr;
+    if (choice.error.isEmpty() && choice.simulatedPinLock && !choice.simulated)
+        choice.error = QStringLiteral("--stick-pin-lock is an option of the simulated stick (--simulated-stick)");
     if (choice.error.isEmpty() && choice.simulated && !choice.port.isEmpty())
         choice.error = QStringLiteral("--port and --simulated-stick cannot be used together");
     if (choice.error.isEmpty() && !choice.port.isEmpty()) {
@@ -51,7 +55,7 @@ bool StickBackend::start(const Choice& choice, Notice notice)
 {
     if (choice.simulated) {
         g_simulated = true;
-        EmbeddedStick::start();
+        EmbeddedStick::start(choice.simulatedPinLock);
         return true;
     }
     UdevUsb& usb = UdevUsb::instance();

@@ -11,10 +11,12 @@ namespace platform {
 //   (none)              the real backends (udev, sysfs, udisks2, usb_modeswitch)
 //   --simulated-stick   the embedded simulated stick
 //   --port PATH         the real backends, with PATH published as the AT port
+//   --stick-pin-lock    with --simulated-stick: its SIM asks for its PIN
 class StickBackend {
 public:
     struct Choice {
         bool simulated = false;
+        bool simulatedPinLock = false;
         QString port;
         QString error; // a bad option; the application says so and ends
     };

@@ -101,6 +101,8 @@ TEST(StickBackend, TakesItsOwnOptionsAndLeavesTheRest)
         {{"netdeck", "--port"}, false, "", true, {"netdeck"}},
         {{"netdeck", "--port", "/nonexistent/ttyUSB9"}, false, "", true, {"netdeck"}},
         {{"netdeck", "--simulated-stick", "--port", "/dev/null"}, true, "/dev/null", true, {"netdeck"}},
+        {{"netdeck", "--simulated-stick", "--stick-pin-lock"}, true, "", false, {"netdeck"}},
+        {{"netdeck", "--stick-pin-lock"}, false, "", true, {"netdeck"}},
     };
     for (const Row& row : rows) {
         std::vector<std::string> storage = row.args;
