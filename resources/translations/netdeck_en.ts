@@ -107,5 +107,21 @@
         <source>Online Update</source>
         <translation>Online Update</translation>
     </message>
+    <message id="IDS_UPDATE_CHECK_NOW">
+        <source>Check Now</source>
+        <translation>Check Now</translation>
+    </message>
+    <message id="IDS_DAYS">
+        <source>days</source>
+        <translation>days</translation>
+    </message>
+    <message id="IDS_MANUL_UPDATE">
+        <source>Check for updates manually</source>
+        <translation>Check for updates manually</translation>
+    </message>
+    <message id="IDS_AUTO_UPDATE">
+        <source>Check for updates automatically every</source>
+        <translation>Check for updates automatically every</translation>
+    </message>
 </context>
 </TS>
