@@ -123,5 +123,41 @@
         <source>Check for updates automatically every</source>
         <translation>Check for updates automatically every</translation>
     </message>
+    <message id="IDS_CALL_SETTINGS">
+        <source>Call Settings</source>
+        <translation>Call Settings</translation>
+    </message>
+    <message id="IDS_VOICECALL_TEST">
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message id="IDS_VOICECALL_STOP">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="IDS_SETTING_OK">
+        <source>The settings have been saved.</source>
+        <translation>The settings have been saved.</translation>
+    </message>
+    <message id="IDS_VOICECALL_INCOMING_PROMPT">
+        <source>Show a prompt on an incoming call</source>
+        <translation>Show a prompt on an incoming call</translation>
+    </message>
+    <message id="IDS_VOICECALL_RING_TONE">
+        <source>Play a ring tone</source>
+        <translation>Play a ring tone</translation>
+    </message>
+    <message id="IDS_VOICECALL_RING_TONE_FILE">
+        <source>Ring tone file:</source>
+        <translation>Ring tone file:</translation>
+    </message>
+    <message id="IDS_VOICECALL_BROWSE">
+        <source>Browse...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message id="IDS_VOICECALL_CANNOT_PLAY">
+        <source>This sound file cannot be played. Choose a WAV file.</source>
+        <translation>This sound file cannot be played. Choose a WAV file.</translation>
+    </message>
 </context>
 </TS>
