@@ -159,5 +159,61 @@
         <source>This sound file cannot be played. Choose a WAV file.</source>
         <translation>This sound file cannot be played. Choose a WAV file.</translation>
     </message>
+    <message id="IDS_SHORTCUT_COLUMN_NAME">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="IDS_SHORTCUT_COLUMN_NUMBER">
+        <source>No.</source>
+        <translation>No.</translation>
+    </message>
+    <message id="IDS_SHORTCUT_COLUMN_PICTURE">
+        <source>Picture</source>
+        <translation>Picture</translation>
+    </message>
+    <message id="IDS_SHORTCUT_EDIT">
+        <source>Edit...</source>
+        <translation>Edit...</translation>
+    </message>
+    <message id="IDS_SHORTCUT_UP">
+        <source>Move Up</source>
+        <translation>Move Up</translation>
+    </message>
+    <message id="IDS_SHORTCUT_DOWN">
+        <source>Move Down</source>
+        <translation>Move Down</translation>
+    </message>
+    <message id="IDS_SHORTCUT_TYPE">
+        <source>Type:</source>
+        <translation>Type:</translation>
+    </message>
+    <message id="IDS_SHORTCUT_TYPE_NONE">
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message id="IDS_SHORTCUT_NAME">
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message id="IDS_SHORTCUT_PICTURE">
+        <source>Picture:</source>
+        <translation>Picture:</translation>
+    </message>
+    <message id="IDS_SHORTCUT_BROWSE">
+        <source>Browse...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message id="IDS_SHORTCUT_SOFTWARE_LAUNCH">
+        <source>Open when Netdeck starts</source>
+        <translation>Open when Netdeck starts</translation>
+    </message>
+    <message id="IDS_SHORTCUT_NET_CONNECTED">
+        <source>Open when the connection is made</source>
+        <translation>Open when the connection is made</translation>
+    </message>
+    <message id="Favoritos">
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
 </context>
 </TS>
