@@ -564,6 +564,23 @@ QImage panelBackground(int w, int h)
     return image;
 }
 
+// A group's heading row in a menu list: a darker band with a gold rule below.
+QImage groupRowBackground()
+{
+    const int w = 200;
+    const int h = 38;
+    QImage image = blank(w, h);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient band(QPointF(0, 0), QPointF(0, h));
+    band.setColorAt(0, kBodyBottom.darker(104));
+    band.setColorAt(1, kBodyBottom.darker(112));
+    p.fillRect(image.rect(), band);
+    p.setPen(QPen(kHeaderBottom, 1.0));
+    p.drawLine(QPointF(0, h - 0.5), QPointF(w, h - 0.5));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -612,6 +629,7 @@ int main(int argc, char** argv)
         {"ShortCut_Web2.png", tile(36, QColor(0x7c, 0xb3, 0x42), QColor(0x44, 0x7a, 0x1e), globe)},
         {"ShortCut_Web3.png", tile(36, QColor(0xe0, 0x8a, 0x3c), QColor(0xa8, 0x52, 0x10), globe)},
         {"ShortCut_Web4.png", tile(36, QColor(0xb0, 0x4a, 0x8c), QColor(0x70, 0x1e, 0x58), globe)},
+        {"SettingTree_Group.png", groupRowBackground()},
     };
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.name));

@@ -215,5 +215,45 @@
         <source>Favorites</source>
         <translation>Favorites</translation>
     </message>
+    <message id="IDS_ACCOUNT">
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message id="IDS_ACCOUNT_USSD_COMMAND">
+        <source>Services</source>
+        <translation>Services</translation>
+    </message>
+    <message id="IDS_ACCOUNT_COMMAND_HISTORY">
+        <source>Requests and answers</source>
+        <translation>Requests and answers</translation>
+    </message>
+    <message id="IDS_ACCOUNT_HISTORY">
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message id="IDS_SEND">
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message id="IDS_CLOSE">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="IDS_NO_USSD_SERVICE">
+        <source>The service is not available now. Please try again later.</source>
+        <translation>The service is not available now. Please try again later.</translation>
+    </message>
+    <message id="IDS_TIME_OUT">
+        <source>The network did not answer in time.</source>
+        <translation>The network did not answer in time.</translation>
+    </message>
+    <message id="IDS_DEVICE_REMOVED">
+        <source>The device was removed.</source>
+        <translation>The device was removed.</translation>
+    </message>
+    <message id="IDS_USSD_TOO_LONG">
+        <source>The request is too long to send. Please shorten it.</source>
+        <translation>The request is too long to send. Please shorten it.</translation>
+    </message>
 </context>
 </TS>
