@@ -255,5 +255,25 @@
         <source>The request is too long to send. Please shorten it.</source>
         <translation>The request is too long to send. Please shorten it.</translation>
     </message>
+    <message id="IDS_TARVISEL_BALANCE">
+        <source>Balance</source>
+        <translation>Balance</translation>
+    </message>
+    <message id="IDS_TARVISEL_HOTBILL">
+        <source>Hot Bill</source>
+        <translation>Hot Bill</translation>
+    </message>
+    <message id="IDS_TARVISEL_RECHARGE">
+        <source>Recharge</source>
+        <translation>Recharge</translation>
+    </message>
+    <message id="IDS_TARVISEL_COMMAND">
+        <source>Command</source>
+        <translation>Command</translation>
+    </message>
+    <message id="IDS_INVALID_INPUT">
+        <source>Please enter a valid code.</source>
+        <translation>Please enter a valid code.</translation>
+    </message>
 </context>
 </TS>
