@@ -180,8 +180,10 @@ void AccountController_Quorin::awakeFromNib()
     connect(_comboCommand, &QComboBox::activated, this, &AccountController_Quorin::comboItemChosen);
     _btnSend = CNSMakeDialogButton(_view, QString(), 392, 44);
     _btnEdit = CNSMakeDialogButton(_view, QString(), 0, 44);
-    _btnEdit->setAutosizeButton(false);
-    _btnEdit->resize(120, _btnEdit->height());
+    // A wider face for the longer title: the strip stretched to four quarters of 120.
+    const QImage strip = CommonFunction::imageNamed(QStringLiteral("Common_Button"));
+    if (!strip.isNull())
+        _btnEdit->setImageArray(strip.scaled(4 * 120, strip.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     _btnEdit->move(kViewWidth - 20 - _btnEdit->width(), 44);
     connect(_btnSend, &QAbstractButton::clicked, this, &AccountController_Quorin::actionSendCmd);
     connect(_btnEdit, &QAbstractButton::clicked, this, &AccountController_Quorin::actionEditCommand);
