@@ -124,6 +124,9 @@ AccountController::~AccountController()
         _winWaitting->closeMe();
     delete _winWaitting.data();
     delete _winCommonShow.data();
+    // The history page joins the frame with the first menu; without one it is still ours.
+    if (!m_historyPageAdded)
+        delete _viewHistory;
     delete _tabViewFrame;
     delete _view.data();
 }

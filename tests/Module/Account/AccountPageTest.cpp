@@ -368,10 +368,14 @@ TEST_F(AccountPage, ReplyWindowClosesOnResetWithoutAnAlert)
     clickRow(QStringLiteral("Data packages"));
     click(page->commandButton(0));
     ASSERT_TRUE(waitReplyWindow());
+    const int asked = received("AT+CUSD?");
     page->reset();
     EXPECT_FALSE(page->isReplyWindowOpen());
-    spinFor(50);
+    spinFor(300);
     EXPECT_EQ(shownMessage(), nullptr) << "nothing was waiting";
+    // The menu the reset loads again chooses an entry; without its sender the page sends nothing.
+    EXPECT_EQ(received("AT+CUSD?"), asked);
+    EXPECT_FALSE(page->hasWorkNotification());
 }
 
 namespace {
@@ -538,5 +542,14 @@ TEST(AccountPageLanguage, PreferredLanguageElseTheFilesLanguageZeroElseItsFirst)
         EXPECT_EQ(page.imageTabItemAgent()->toolTip(), QStringLiteral("T"));
     }
     platform::UserDefaults::setObject(QStringList{QStringLiteral("en")}, QStringLiteral("AppleLanguages"));
+
+    // No file at all, not even the default: an empty menu without command buttons.
+    QFile::remove(folder.filePath(QStringLiteral("Default.dat")));
+    AccountController empty;
+    EXPECT_TRUE(empty.menu()->items().isEmpty());
+    EXPECT_TRUE(empty.ussdFilePath().isEmpty());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(empty.commandButton(i)->isHidden());
+    EXPECT_EQ(empty.imageTabItemAgent()->toolTip(), qtTrId("IDS_ACCOUNT"));
     AccountController::setAccountDataFolder(QString());
 }
