@@ -215,6 +215,17 @@
         <source>Favorites</source>
         <translation>Favorites</translation>
     </message>
+    <message id="IDS_PORT_PERMISSION_DENIED">
+        <source>Netdeck may not open the modem port %1. Add your user to the &quot;dialout&quot; group (sudo usermod -aG dialout $USER), then log out and in again.</source>
+        <translation>Netdeck may not open the modem port %1. Add your user to the &quot;dialout&quot; group (sudo usermod -aG dialout $USER), then log out and in again.</translation>
+    </message>
+    <message id="IDS_MODESWITCH_MISSING">
+        <source>The modem is still in its storage mode. Install the usb-modeswitch package so that Netdeck can switch it to modem mode.</source>
+        <translation>The modem is still in its storage mode. Install the usb-modeswitch package so that Netdeck can switch it to modem mode.</translation>
+    </message>
+    <message id="IDS_MODESWITCH_FAILED">
+        <source>The modem could not be switched to modem mode: %1</source>
+        <translation>The modem could not be switched to modem mode: %1</translation>
     <message id="IDS_ACCOUNT">
         <source>Account</source>
         <translation>Account</translation>
