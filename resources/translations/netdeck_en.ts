@@ -226,6 +226,7 @@
     <message id="IDS_MODESWITCH_FAILED">
         <source>The modem could not be switched to modem mode: %1</source>
         <translation>The modem could not be switched to modem mode: %1</translation>
+    </message>
     <message id="IDS_ACCOUNT">
         <source>Account</source>
         <translation>Account</translation>
