@@ -15,6 +15,8 @@ set(NETDECK_SKIN_PICTURES
   Main_BTN_Connect.png Main_BTN_Account.png Main_BTN_Communication.png Main_BTN_Statistics.png
   Main_BTN_Config.png Main_BTN_Help.png Main_BTN_SMS.PNG Main_BTN_Contact.PNG
   Page_Communication.png Page_Settings.png
+  AppIcon.png MMI-1.png MMI-2.png MMI-3.png Empty.png box.png Page_ShortCut.png background_atEditShortcut.png
+  ShortCut_Web1.png ShortCut_Web2.png ShortCut_Web3.png ShortCut_Web4.png
   SettingTree_Group.png)
 list(TRANSFORM NETDECK_SKIN_PICTURES PREPEND ${NETDECK_RESOURCES_DIR}/ OUTPUT_VARIABLE NETDECK_SKIN_OUTPUTS)
 add_custom_command(

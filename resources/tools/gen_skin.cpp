@@ -478,6 +478,92 @@ QImage pageBackground(int column, int header)
     return image;
 }
 
+
+// --- the service pages: application icon, shortcut tiles and backgrounds ---
+
+// A rounded tile of the given size with a glyph drawn by the function.
+QImage tile(int size, const QColor& top, const QColor& bottom, const std::function<void(QPainter&, const QRectF&)>& glyph)
+{
+    QImage image = blank(size, size);
+    QPainter p(&image);
+    prepare(p);
+    const QRectF r(1.5, 1.5, size - 3, size - 3);
+    fillFace(p, r, size * 0.18, Face{top, bottom, bottom.darker(140), Qt::black});
+    glyph(p, r.adjusted(size * 0.2, size * 0.2, -size * 0.2, -size * 0.2));
+    return image;
+}
+
+void globe(QPainter& p, const QRectF& g)
+{
+    p.setPen(QPen(Qt::white, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(g);
+    p.drawEllipse(g.adjusted(g.width() * 0.28, 0, -g.width() * 0.28, 0));
+    p.drawLine(QPointF(g.left(), g.center().y()), QPointF(g.right(), g.center().y()));
+}
+
+void appWindow(QPainter& p, const QRectF& g)
+{
+    p.setPen(QPen(Qt::white, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(g, 2, 2);
+    p.drawLine(QPointF(g.left(), g.top() + g.height() * 0.28), QPointF(g.right(), g.top() + g.height() * 0.28));
+}
+
+void envelope(QPainter& p, const QRectF& g)
+{
+    const QRectF e = g.adjusted(0, g.height() * 0.15, 0, -g.height() * 0.15);
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(e);
+    QPainterPath flap;
+    flap.moveTo(e.topLeft());
+    flap.lineTo(e.center().x(), e.top() + e.height() * 0.55);
+    flap.lineTo(e.topRight());
+    p.drawPath(flap);
+}
+
+// The stick with its signal bars.
+void stickGlyph(QPainter& p, const QRectF& g)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(g.left(), g.center().y() - g.height() * 0.12, g.width() * 0.55, g.height() * 0.24), 2, 2);
+    for (int i = 0; i < 3; ++i) {
+        const qreal h = g.height() * (0.3 + 0.2 * i);
+        p.drawRect(QRectF(g.left() + g.width() * (0.66 + 0.12 * i), g.bottom() - h, g.width() * 0.08, h));
+    }
+}
+
+QImage emptyTile(int size)
+{
+    QImage image = blank(size, size);
+    QPainter p(&image);
+    prepare(p);
+    p.setPen(QPen(kFaces[0].border, 1.2, Qt::DashLine));
+    p.drawRoundedRect(QRectF(2.5, 2.5, size - 5, size - 5), size * 0.18, size * 0.18);
+    return image;
+}
+
+// A light panel of the given size with a gold rule along the top.
+QImage panelBackground(int w, int h)
+{
+    QImage image = blank(w, h);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient body(QPointF(0, 0), QPointF(0, h));
+    body.setColorAt(0, kBodyTop);
+    body.setColorAt(1, kBodyBottom);
+    p.fillRect(image.rect(), body);
+    QLinearGradient band(QPointF(0, 0), QPointF(0, 6));
+    band.setColorAt(0, kHeaderTop);
+    band.setColorAt(1, kHeaderBottom);
+    p.fillRect(QRectF(0, 0, w, 6), band);
+    p.setPen(QPen(kFaces[0].border, 1.0));
+    p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+    return image;
+}
+
 // A group's heading row in a menu list: a darker band with a gold rule below.
 QImage groupRowBackground()
 {
@@ -531,6 +617,18 @@ int main(int argc, char** argv)
         {"Main_BTN_Contact.PNG", mainTab(Icon::Contact)},
         {"Page_Communication.png", pageBackground(0, 30)},
         {"Page_Settings.png", pageBackground(188, 0)},
+        {"AppIcon.png", tile(64, kHeaderTop, kHeaderBottom, stickGlyph)},
+        {"MMI-1.png", tile(36, QColor(0x4f, 0x9a, 0xd8), QColor(0x1f, 0x5f, 0xa0), globe)},
+        {"MMI-2.png", tile(36, QColor(0x7c, 0xb3, 0x42), QColor(0x44, 0x7a, 0x1e), appWindow)},
+        {"MMI-3.png", tile(36, QColor(0xe0, 0x8a, 0x3c), QColor(0xa8, 0x52, 0x10), envelope)},
+        {"Empty.png", emptyTile(36)},
+        {"box.png", tile(48, kHeaderTop, kHeaderBottom, appWindow)},
+        {"Page_ShortCut.png", pageBackground(0, 0)},
+        {"background_atEditShortcut.png", panelBackground(440, 300)},
+        {"ShortCut_Web1.png", tile(36, QColor(0x4f, 0x9a, 0xd8), QColor(0x1f, 0x5f, 0xa0), globe)},
+        {"ShortCut_Web2.png", tile(36, QColor(0x7c, 0xb3, 0x42), QColor(0x44, 0x7a, 0x1e), globe)},
+        {"ShortCut_Web3.png", tile(36, QColor(0xe0, 0x8a, 0x3c), QColor(0xa8, 0x52, 0x10), globe)},
+        {"ShortCut_Web4.png", tile(36, QColor(0xb0, 0x4a, 0x8c), QColor(0x70, 0x1e, 0x58), globe)},
         {"SettingTree_Group.png", groupRowBackground()},
     };
     for (const auto& picture : pictures) {

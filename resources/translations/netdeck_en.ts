@@ -311,5 +311,129 @@
         <source>Forbidden</source>
         <translation>Forbidden</translation>
     </message>
+    <message id="IDS_UPDATE_CHECK_NOW">
+        <source>Check Now</source>
+        <translation>Check Now</translation>
+    </message>
+    <message id="IDS_DAYS">
+        <source>days</source>
+        <translation>days</translation>
+    </message>
+    <message id="IDS_MANUL_UPDATE">
+        <source>Check for updates manually</source>
+        <translation>Check for updates manually</translation>
+    </message>
+    <message id="IDS_AUTO_UPDATE">
+        <source>Check for updates automatically every</source>
+        <translation>Check for updates automatically every</translation>
+    </message>
+    <message id="IDS_CALL_SETTINGS">
+        <source>Call Settings</source>
+        <translation>Call Settings</translation>
+    </message>
+    <message id="IDS_VOICECALL_TEST">
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message id="IDS_VOICECALL_STOP">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="IDS_VOICECALL_INCOMING_PROMPT">
+        <source>Show a prompt on an incoming call</source>
+        <translation>Show a prompt on an incoming call</translation>
+    </message>
+    <message id="IDS_VOICECALL_RING_TONE">
+        <source>Play a ring tone</source>
+        <translation>Play a ring tone</translation>
+    </message>
+    <message id="IDS_VOICECALL_RING_TONE_FILE">
+        <source>Ring tone file:</source>
+        <translation>Ring tone file:</translation>
+    </message>
+    <message id="IDS_VOICECALL_BROWSE">
+        <source>Browse...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message id="IDS_VOICECALL_CANNOT_PLAY">
+        <source>This sound file cannot be played. Choose a WAV file.</source>
+        <translation>This sound file cannot be played. Choose a WAV file.</translation>
+    </message>
+    <message id="IDS_SHORTCUT_COLUMN_NAME">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="IDS_SHORTCUT_COLUMN_NUMBER">
+        <source>No.</source>
+        <translation>No.</translation>
+    </message>
+    <message id="IDS_SHORTCUT_COLUMN_PICTURE">
+        <source>Picture</source>
+        <translation>Picture</translation>
+    </message>
+    <message id="IDS_SHORTCUT_EDIT">
+        <source>Edit...</source>
+        <translation>Edit...</translation>
+    </message>
+    <message id="IDS_SHORTCUT_UP">
+        <source>Move Up</source>
+        <translation>Move Up</translation>
+    </message>
+    <message id="IDS_SHORTCUT_DOWN">
+        <source>Move Down</source>
+        <translation>Move Down</translation>
+    </message>
+    <message id="IDS_SHORTCUT_TYPE">
+        <source>Type:</source>
+        <translation>Type:</translation>
+    </message>
+    <message id="IDS_SHORTCUT_TYPE_NONE">
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message id="IDS_SHORTCUT_NAME">
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message id="IDS_SHORTCUT_PICTURE">
+        <source>Picture:</source>
+        <translation>Picture:</translation>
+    </message>
+    <message id="IDS_SHORTCUT_BROWSE">
+        <source>Browse...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message id="IDS_SHORTCUT_SOFTWARE_LAUNCH">
+        <source>Open when Netdeck starts</source>
+        <translation>Open when Netdeck starts</translation>
+    </message>
+    <message id="IDS_SHORTCUT_NET_CONNECTED">
+        <source>Open when the connection is made</source>
+        <translation>Open when the connection is made</translation>
+    </message>
+    <message id="Favoritos">
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message id="IDS_TARVISEL_BALANCE">
+        <source>Balance</source>
+        <translation>Balance</translation>
+    </message>
+    <message id="IDS_TARVISEL_HOTBILL">
+        <source>Hot Bill</source>
+        <translation>Hot Bill</translation>
+    </message>
+    <message id="IDS_TARVISEL_RECHARGE">
+        <source>Recharge</source>
+        <translation>Recharge</translation>
+    </message>
+    <message id="IDS_TARVISEL_COMMAND">
+        <source>Command</source>
+        <translation>Command</translation>
+    </message>
+    <message id="IDS_INVALID_INPUT">
+        <source>Please enter a valid code.</source>
+        <translation>Please enter a valid code.</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "MainController.h"
 
+#include "OnlineUpdateController.h"
 #include "AccountController.h"
 #include "NetworkController.h"
 #include "PINController.h"
@@ -9,6 +10,7 @@
 MainController::ModuleMakers MainController::defaultModuleMakers()
 {
     ModuleMakers makers;
+    makers.onlineUpdate = [] { return new OnlineUpdateController(); };
     makers.account = [] { return new AccountController(); };
     makers.pin = [] { return new PINController(); };
     makers.network = [] { return new NetworkController(); };
