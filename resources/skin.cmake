@@ -14,7 +14,9 @@ set(NETDECK_SKIN_PICTURES
   Table_BTN.PNG Dlg_Small_BK.png Main_BK.png
   Main_BTN_Connect.png Main_BTN_Account.png Main_BTN_Communication.png Main_BTN_Statistics.png
   Main_BTN_Config.png Main_BTN_Help.png Main_BTN_SMS.PNG Main_BTN_Contact.PNG
-  Page_Communication.png Page_Settings.png)
+  Page_Communication.png Page_Settings.png
+  PAGE_Contact_SIM.ico PAGE_Contact_PC.ico Profile_Adv_Edit_Title.PNG
+  PB_BTN_New.png PB_BTN_Edit.png PB_BTN_Delete.png PB_BTN_SMS.png PB_BTN_Copy.png PB_BTN_Search.png)
 list(TRANSFORM NETDECK_SKIN_PICTURES PREPEND ${NETDECK_RESOURCES_DIR}/ OUTPUT_VARIABLE NETDECK_SKIN_OUTPUTS)
 add_custom_command(
   OUTPUT ${NETDECK_SKIN_OUTPUTS}
