@@ -14,6 +14,7 @@
 #include "APPShell.h"
 #include "AppConfig.h"
 #include "BLParameters.h"
+#include "CNSButton.h"
 #include "CNSFourImageButton.h"
 #include "CNSLog.h"
 #include "CNSPopupButton.h"
@@ -150,9 +151,9 @@ PhoneBookContoroller::~PhoneBookContoroller()
     }
     delete _winSelect;
     delete _winEdit.data();
-    delete _tableView;
-    _tableView = nullptr;
-    delete _view;
+    // The table asks the model, and the model asks this page: the table goes first.
+    delete _tableView.data();
+    delete _view.data();
 }
 
 QString PhoneBookContoroller::moduleIdentifier()
@@ -180,13 +181,14 @@ CNSFourImageButton* toolButton(QWidget* parent, const char* picture, const char*
     return button;
 }
 
-CNSFourImageButton* tabButton(QWidget* parent, const char* title, int x, int y)
+CNSButton* tabButton(QWidget* parent, const char* title, int x, int y)
 {
-    auto* button = new CNSFourImageButton(parent);
-    button->setImageArray(CommonFunction::imageNamed(QStringLiteral("Table_BTN.PNG")));
-    button->setTitle(qtTrId(title));
-    button->setCheckable(true);
+    auto* button = new CNSButton(parent);
     button->move(x, y);
+    button->setImage(CommonFunction::imageNamed(QStringLiteral("Table_BTN.PNG")));
+    button->setCNSButtonType(CNS_BUTTON_TYPE_TOGGLE_HOVER);
+    button->setCheckable(true);
+    button->setTitle(qtTrId(title));
     return button;
 }
 
@@ -624,9 +626,9 @@ void PhoneBookContoroller::updateButtons()
     _btnDelete->setEnabled(selected >= 1);
     _btnSendSMS->setEnabled(selected >= 1);
     _btnCopy->setEnabled(selected >= 1);
-    _actCopyToSIM->setVisible(_nCurrentStoreSelected == PB_STORE_LOCAL);
-    _actCopyToPC->setVisible(_nCurrentStoreSelected == PB_STORE_SIM);
     if (_actNew != nullptr) {
+        _actCopyToSIM->setVisible(_nCurrentStoreSelected == PB_STORE_LOCAL);
+        _actCopyToPC->setVisible(_nCurrentStoreSelected == PB_STORE_SIM);
         _actNew->setEnabled(_btnNew->isEnabled());
         _actEdit->setEnabled(selected == 1);
         _actSendSMS->setEnabled(selected >= 1);

@@ -10,8 +10,10 @@
 
 #include "LocalPhoneBookFile.h"
 #include "ModuleProtocol.h"
+#include "CNSTableView.h"
 #include "PBRecord.h"
 
+class CNSButton;
 class CNSFourImageButton;
 class CNSPopupButton;
 class CNSProgressBar;
@@ -199,13 +201,14 @@ private:
     void sortShownList(int column);
 
     // The page's interface.
-    QWidget* _view = nullptr;
+    // Guarded: the window that shows the page may go first at exit.
+    QPointer<QWidget> _view;
     ImageTabItemAgent* _tabItemAgent = nullptr;
     SelectList* _selectListStore = nullptr;
     CNSSwitchButtons* _switchStore = nullptr;
-    CNSFourImageButton* _btnTabSim = nullptr;
-    CNSFourImageButton* _btnTabLocal = nullptr;
-    CNSFourImageButton* _btnTabMe = nullptr;
+    CNSButton* _btnTabSim = nullptr;
+    CNSButton* _btnTabLocal = nullptr;
+    CNSButton* _btnTabMe = nullptr;
     QLabel* _imgSim = nullptr;
     QLabel* _imgLocal = nullptr;
     QLabel* _imgMe = nullptr;
@@ -219,7 +222,7 @@ private:
     CNSFourImageButton* _btnCopy = nullptr;
     CNSFourImageButton* _btnSearch = nullptr;
     CNSTextField* _txtSearch = nullptr;
-    CNSTableView* _tableView = nullptr;
+    QPointer<CNSTableView> _tableView;
     PBTableModel* _model = nullptr;
     QMenu* _menuTable = nullptr;
     QMenu* _menuCopy = nullptr;
