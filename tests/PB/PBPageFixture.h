@@ -161,11 +161,21 @@ protected:
         return code;
     }
 
+public:
     static QString localPath()
     {
         return QDir(AppConfig::getUserDataPath()).filePath(QString::fromLatin1(LocalPhoneBookFile::kFileName));
     }
 
+    static QStringList texts(const PBRecordList& records)
+    {
+        QStringList out;
+        for (const PBRecord& r : records)
+            out << PBText(r, kPBName) + "|" + PBText(r, kPBNumber);
+        return out;
+    }
+
+protected:
     template <class Fn> auto phonebook(Fn&& fn)
     {
         return stick->modem()->withFirmware(
@@ -211,14 +221,6 @@ protected:
         }
         return out;
     }
-    static QStringList texts(const PBRecordList& records)
-    {
-        QStringList out;
-        for (const PBRecord& r : records)
-            out << PBText(r, kPBName) + "|" + PBText(r, kPBNumber);
-        return out;
-    }
-
     // Makes and starts the page; true once the SIM is read and the limits are in.
     bool startPage()
     {
