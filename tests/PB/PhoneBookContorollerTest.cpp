@@ -49,11 +49,36 @@ TEST_F(Page, AnEmptySimStillStartsTheServiceAndABusySimIsAskedAgain)
     // The SIM answers "busy" to its first phonebook commands: the list read
     // is repeated after its pause and the storage read after one second.
     phonebook([](stick::PhonebookFeature& pb) { return pb.busyAnswers = 3; });
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::pair<qint64, int>> storageAnswers; // when, and the error code
+    int listAnswers = 0;
+    QObject watch;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(&watch, MESSAGE_PB_INIT_LIST, [&](const platform::Notification& n) {
+        // Busy again for the storage read that the good list answer starts.
+        if (WorkNotification::GetErrorCode(n.userInfo) == 0)
+            phonebook([](stick::PhonebookFeature& pb) { return pb.busyAnswers = 1; });
+        ++listAnswers;
+    });
+    center.addObserver(&watch, MESSAGE_PB_GET_STORAGE_INFO, [&](const platform::Notification& n) {
+        storageAnswers.emplace_back(clock.elapsed(), WorkNotification::GetErrorCode(n.userInfo));
+    });
+    // Slower timers here, so that "at once" and "after a second" lie far apart.
+    constexpr double kSlower = 0.2;
+    page = std::make_unique<PhoneBookContoroller>();
+    page->setTimerScale(kSlower);
     ASSERT_TRUE(startPage());
+    center.removeObserver(&watch);
+    EXPECT_GE(listAnswers, 2);
     EXPECT_TRUE(page->simRecords().isEmpty());
     EXPECT_EQ(services.size(), 1u);
     EXPECT_EQ(page->simCounter()->text(), "0/250");
-    EXPECT_EQ(phonebook([](stick::PhonebookFeature& pb) { return pb.busyAnswers; }), 0);
+    ASSERT_EQ(storageAnswers.size(), 2u);
+    EXPECT_NE(storageAnswers[0].second, 0);
+    EXPECT_EQ(storageAnswers[1].second, 0);
+    // Asked again after the (scaled) second, not at once.
+    EXPECT_GE(storageAnswers[1].first - storageAnswers[0].first, static_cast<qint64>(1000 * kSlower * 0.9));
 }
 
 TEST_F(Page, AddsEditsAndDeletesSimContactsOnTheStick)

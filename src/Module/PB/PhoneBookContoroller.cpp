@@ -672,8 +672,11 @@ void PhoneBookContoroller::selectStoreAreaTab(int store)
         CNSLOG(CNSLOG_ERROR, "Error tab state %d", store);
         return;
     }
-    if (_blSearchListMode)
+    if (_blSearchListMode) {
+        // The old store's results must not stand for the new store's rows.
+        _arraySearchRecords.clear();
         controlTextDidChange();
+    }
     _nCurrentStoreSelected = store;
     _switchStore->setSelectionByIntID(store);
     if (_selectListStore->selectionIndex() != store)
