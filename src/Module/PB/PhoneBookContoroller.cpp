@@ -546,8 +546,8 @@ void PhoneBookContoroller::reset()
     if (_winSelect->isVisible())
         _winSelect->actionCancel();
     _winSelect->setSimList(&_arraySimRecords, &_arrayPhoneRecords, &_arrayLocalRecords, &_arrayAllRecords);
-    selectStoreAreaTab(PB_STORE_SIM);
     _blSearchListMode = false;
+    selectStoreAreaTab(PB_STORE_SIM);
     _nSimTotal = _nSimUsed = _nMeTotal = _nMeUsed = 0;
     _nMeMaxNumberLen = _nMeMaxNameLen = _nSimMaxNumberLen = _nSimMaxNameLen = 0;
     _nCopyToStore = 0;
