@@ -32,35 +32,16 @@
 #include "GUIThreadAgent.h"
 #include "LocalPhoneBookFile.h"
 #include "NotificationCenter.h"
-#include "PBTestSupport.h"
 #include "PhoneBookContoroller.h"
 #include "PhoneBookService.h"
 #include "PhonebookFeature.h"
 #include "PropertyList.h"
+#include "ShellTestSupport.h"
 #include "SimulatedUsb.h"
 #include "SleepWake.h"
 #include "UsbStick.h"
 #include "WorkNotification.h"
 #include "WorkerMessages.h"
-
-// Runs the event loop until pred() holds; false when the time ran out.
-inline bool spinUntil(const std::function<bool()>& pred, int timeoutMs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-inline void spinFor(int ms)
-{
-    spinUntil([] { return false; }, ms);
-}
 
 // The visible message boxes, latest last.
 inline QList<QMessageBox*> openBoxes()

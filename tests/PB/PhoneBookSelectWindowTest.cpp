@@ -7,7 +7,7 @@
 #include "CNSPopupButton.h"
 #include "CNSTableView.h"
 #include "NotificationCenter.h"
-#include "PBTestSupport.h"
+#include "ShellTestSupport.h"
 #include "PhoneBookSelectWindow.h"
 
 namespace {

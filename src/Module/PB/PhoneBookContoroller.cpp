@@ -1,6 +1,5 @@
 #include "PhoneBookContoroller.h"
 
-#include <QAbstractTableModel>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,6 +27,7 @@
 #include "ConvertUtilty.h"
 #include "ImageTabItemAgent.h"
 #include "NotificationCenter.h"
+#include "PBTableModel.h"
 #include "PhoneBookSelectWindow.h"
 #include "PhoneBookService.h"
 #include "SelectList.h"
@@ -71,9 +71,9 @@ int intOf(const PBRecord& record, const char* key, int fallback = -1)
 } // namespace
 
 // The page's table: the store picture, the name, the number of the shown list.
-class PBTableModel : public QAbstractTableModel {
+class PBTableModel : public PBTableModelBase {
 public:
-    PBTableModel(PhoneBookContoroller* owner) : QAbstractTableModel(owner), m_owner(owner)
+    PBTableModel(PhoneBookContoroller* owner) : PBTableModelBase(owner), m_owner(owner)
     {
         m_simImage = QPixmap::fromImage(CommonFunction::imageNamed(QStringLiteral("PAGE_Contact_SIM.ico")));
         m_pcImage = QPixmap::fromImage(CommonFunction::imageNamed(QStringLiteral("PAGE_Contact_PC.ico")));
@@ -82,7 +82,6 @@ public:
     {
         return parent.isValid() ? 0 : static_cast<int>(m_owner->shownList().size());
     }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 3; }
     QVariant data(const QModelIndex& index, int role) const override
     {
         const PBRecordList& list = m_owner->shownList();
@@ -97,25 +96,6 @@ public:
         if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
             return {};
         return PBText(record, index.column() == 1 ? kPBName : kPBNumber);
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        if (section == 1)
-            return ids("IDS_NAME");
-        if (section == 2)
-            return ids("IDS_MOBILE_NUMBER");
-        return QString();
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-    }
-    void refresh()
-    {
-        beginResetModel();
-        endResetModel();
     }
 
 private:

@@ -1,6 +1,5 @@
 #include "PhoneBookSelectWindow.h"
 
-#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QLabel>
 
@@ -10,19 +9,19 @@
 #include "CNSTableView.h"
 #include "CommonFunction.h"
 #include "NotificationCenter.h"
+#include "PBTableModel.h"
 #include "SkinTableHeaderCell.h"
 
 namespace {
 constexpr int kWidth = 440;
 constexpr int kHeight = 330;
-constexpr int kColumns = 3;
 } // namespace
 
 // The picker's rows: with check boxes, as many as the shown store's tick
 // list; the tick, the name and the number of the shown store's record.
-class PhoneBookSelectModel : public QAbstractTableModel {
+class PhoneBookSelectModel : public PBTableModelBase {
 public:
-    explicit PhoneBookSelectModel(PhoneBookSelectWindow* owner) : QAbstractTableModel(owner), m_owner(owner) {}
+    explicit PhoneBookSelectModel(PhoneBookSelectWindow* owner) : PBTableModelBase(owner), m_owner(owner) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
@@ -33,10 +32,6 @@ public:
             return ticks != nullptr ? static_cast<int>(ticks->size()) : 0;
         }
         return PhoneBookSelectWindow::listSize(m_owner->getCurrentSelectList());
-    }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : kColumns;
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -55,25 +50,6 @@ public:
         if (list == nullptr || row >= list->size())
             return {};
         return PBText(list->at(row), index.column() == 1 ? kPBName : kPBNumber);
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-            return {};
-        if (section == 1)
-            return qtTrId("IDS_NAME");
-        if (section == 2)
-            return qtTrId("IDS_MOBILE_NUMBER");
-        return QString();
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-    }
-    void refresh()
-    {
-        beginResetModel();
-        endResetModel();
     }
 
 private:
