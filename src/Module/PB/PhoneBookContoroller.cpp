@@ -1,6 +1,7 @@
 #include "PhoneBookContoroller.h"
 
 #include <QDir>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -307,6 +308,11 @@ void PhoneBookContoroller::buildEditSheet()
     QPalette pal = sheet->palette();
     pal.setColor(QPalette::Window, QColor(0xfb, 0xf8, 0xee));
     sheet->setPalette(pal);
+    auto* edge = new QFrame(sheet);
+    edge->setFrameStyle(QFrame::Box | QFrame::Plain);
+    edge->setStyleSheet(QStringLiteral("QFrame { color: #9a968a; }"));
+    edge->setGeometry(sheet->rect());
+    edge->lower();
     _lblEditTitle = new QLabel(sheet);
     _lblEditTitle->setFont(CommonFunction::fontOfSize(14, true));
     _lblEditTitle->setGeometry(20, 14, 220, 24);

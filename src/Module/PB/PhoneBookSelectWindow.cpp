@@ -1,5 +1,6 @@
 #include "PhoneBookSelectWindow.h"
 
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 
@@ -63,6 +64,12 @@ PhoneBookSelectWindow::PhoneBookSelectWindow(QWidget* parent) : QWidget(parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xfb, 0xf8, 0xee));
     setPalette(pal);
+    // A sheet has no window frame of its own: a thin edge sets it off the window under it.
+    auto* edge = new QFrame(this);
+    edge->setFrameStyle(QFrame::Box | QFrame::Plain);
+    edge->setStyleSheet(QStringLiteral("QFrame { color: #9a968a; }"));
+    edge->setGeometry(rect());
+    edge->lower();
 
     _lblSelectContacts = new QLabel(this);
     _lblSelectContacts->setFont(CommonFunction::fontOfSize(14, true));
