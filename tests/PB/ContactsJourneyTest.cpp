@@ -4,6 +4,7 @@
 
 #include "PBPageFixture.h"
 
+#include <QMenu>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -104,6 +105,12 @@ protected:
                               cell.center());
         }
     }
+    // A click on the store's row of the list on the left.
+    void chooseStore(int store)
+    {
+        CNSTableView* list = page->storeList()->tableView();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(store, 0)).center());
+    }
     void click(QAbstractButton* button)
     {
         ASSERT_TRUE(button->isEnabled());
@@ -174,16 +181,22 @@ TEST_F(ContactsJourney, ListAddEditDeleteCopySearchAndPick)
     EXPECT_EQ(PBPageFixture::texts(page->simRecords()).last(), "Annette|+491701234567");
 
     // Copy both computer contacts to the SIM.
-    page->storeList()->selectItemByIndex(PB_STORE_LOCAL);
+    chooseStore(PB_STORE_LOCAL);
+    ASSERT_EQ(page->currentStore(), PB_STORE_LOCAL);
     selectRows({0, 1});
-    page->copyToSimAction()->trigger();
+    click(page->copyButton());
+    QMenu* menu = page->copyMenu();
+    ASSERT_TRUE(spinUntil([&] { return menu->isVisible(); }));
+    EXPECT_FALSE(page->copyToPcAction()->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(page->copyToSimAction()).center());
     ASSERT_TRUE(spinUntil([&] { return !page->isCopying(); }));
     EXPECT_EQ(simOnStick().size(), 4u);
     EXPECT_EQ(simOnStick().at(3), "Emil|0404711");
     EXPECT_EQ(simOnStick().at(4), "Dora|49301234");
 
     // Delete Bob from the SIM.
-    page->storeList()->selectItemByIndex(PB_STORE_SIM);
+    chooseStore(PB_STORE_SIM);
+    ASSERT_EQ(page->currentStore(), PB_STORE_SIM);
     const int bobRow = static_cast<int>(PBPageFixture::texts(page->simRecords()).indexOf("Bob|0301112233"));
     ASSERT_GE(bobRow, 0);
     selectRows({bobRow});
