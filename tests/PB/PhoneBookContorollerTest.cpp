@@ -42,6 +42,14 @@ TEST_F(Page, ReadsBothStoresAndAnnouncesTheServiceOnce)
     spinFor(100);
     EXPECT_EQ(services.size(), 1u);
     EXPECT_EQ(services[0]->fuzzyQueryNameByNumber("999", false, false), "Finn");
+
+    // An answer that also lists modem contacts: only the SIM's are kept.
+    QVariantMap mixed;
+    WorkNotification::SetValueObject(mixed, QVariant::fromValue(QList<BLPbItem>{
+                                                {0, "Gus", "0111", 1}, {1, "Modem", "0222", 1}, {0, "Hal", "0333", 2}}));
+    platform::NotificationCenter::defaultCenter().post(MESSAGE_PB_INIT_LIST, nullptr, mixed);
+    EXPECT_EQ(texts(page->simRecords()), QStringList({"Gus|0111", "Hal|0333"}));
+    EXPECT_EQ(services[0]->fuzzyQueryNameByNumber("0222", false, false), "");
 }
 
 TEST_F(Page, AnEmptySimStillStartsTheServiceAndABusySimIsAskedAgain)
