@@ -133,7 +133,6 @@ TEST_F(ContactsJourney, ListAddEditDeleteCopySearchAndPick)
     ASSERT_TRUE(platform::PropertyList::writeFile(PBPageFixture::localPath(), local).ok());
     stick = std::make_unique<stick::UsbStick>(devices.path().toStdString());
     platform::SimulatedUsb::instance().attach(stick.get(), devices.path());
-    stick->modem(); // made on the first plug-in below
     ASSERT_TRUE(stick->plugIn(stick::UsbStick::Mode::Modem));
     stick->modem()->withFirmware([](stick::Firmware& fw) {
         auto& pb = fw.feature<stick::PhonebookFeature>();
