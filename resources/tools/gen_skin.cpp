@@ -376,6 +376,111 @@ QImage mainTab(Icon icon)
     });
 }
 
+// The contacts page: the store pictures (a SIM card, a computer screen),
+// the title band of its list and its tool buttons.
+enum class Glyph { Sim, Pc, New, Edit, Delete, Sms, Copy, Search };
+
+void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& ink)
+{
+    p.save();
+    p.translate(box.topLeft());
+    p.scale(box.width() / 24.0, box.height() / 24.0);
+    p.setPen(QPen(ink, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (glyph) {
+    case Glyph::Sim: {
+        QPainterPath card;
+        card.moveTo(6, 2);
+        card.lineTo(15, 2);
+        card.lineTo(20, 7);
+        card.lineTo(20, 22);
+        card.lineTo(6, 22);
+        card.closeSubpath();
+        p.setBrush(QColor(0xfd, 0xdf, 0x4f));
+        p.drawPath(card);
+        p.setPen(QPen(ink, 1.2));
+        p.drawRoundedRect(QRectF(9, 11, 8, 7), 1, 1);
+        p.drawLine(QPointF(13, 11), QPointF(13, 18));
+        break;
+    }
+    case Glyph::Pc:
+        p.setBrush(QColor(0xd8, 0xe8, 0xf6));
+        p.drawRoundedRect(QRectF(2, 3, 20, 13), 1.5, 1.5);
+        p.drawLine(QPointF(12, 16), QPointF(12, 20));
+        p.drawLine(QPointF(7, 21), QPointF(17, 21));
+        break;
+    case Glyph::New: // a person with a plus
+        p.drawEllipse(QPointF(9, 8), 4, 4);
+        p.drawArc(QRectF(2, 14, 14, 14), 0, 180 * 16);
+        p.drawLine(QPointF(19, 6), QPointF(19, 14));
+        p.drawLine(QPointF(15, 10), QPointF(23, 10));
+        break;
+    case Glyph::Edit: // a pencil
+        p.drawLine(QPointF(5, 19), QPointF(17, 7));
+        p.drawLine(QPointF(17, 7), QPointF(20, 10));
+        p.drawLine(QPointF(20, 10), QPointF(8, 22));
+        p.drawLine(QPointF(8, 22), QPointF(4, 22));
+        p.drawLine(QPointF(4, 22), QPointF(5, 19));
+        break;
+    case Glyph::Delete: // a cross
+        p.setPen(QPen(ink, 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    case Glyph::Sms: // an envelope
+        p.drawRoundedRect(QRectF(2, 6, 20, 13), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(3, 7.5), QPointF(12, 14), QPointF(21, 7.5)}));
+        break;
+    case Glyph::Copy: // two sheets
+        p.drawRoundedRect(QRectF(3, 3, 12, 14), 1.5, 1.5);
+        p.setBrush(kFaces[0].top);
+        p.drawRoundedRect(QRectF(9, 8, 12, 14), 1.5, 1.5);
+        break;
+    case Glyph::Search: // a magnifier
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        p.setPen(QPen(ink, 3.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(15, 15), QPointF(21, 21));
+        break;
+    }
+    p.restore();
+}
+
+QImage storePicture(Glyph glyph)
+{
+    QImage image = blank(20, 20);
+    QPainter p(&image);
+    prepare(p);
+    drawGlyph(p, glyph, QRectF(0, 0, 20, 20), QColor(0x3a, 0x2a, 0x10));
+    return image;
+}
+
+QImage toolButton(Glyph glyph)
+{
+    return strip(28, 26, [glyph](QPainter& p, const QRectF& q, int state) {
+        if (state == 1 || state == 2)
+            fillFace(p, q.adjusted(1.5, 1.5, -1.5, -1.5), 4, kFaces[state]);
+        drawGlyph(p, glyph, QRectF(q.x() + 5, q.y() + 4, 18, 18), kFaces[state].ink);
+    });
+}
+
+QImage listTitleBand()
+{
+    const int w = 479;
+    const int h = 27;
+    QImage image = blank(w, h);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient band(QPointF(0, 0), QPointF(0, h));
+    band.setColorAt(0, kBodyTop);
+    band.setColorAt(1, kBodyBottom.darker(106));
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 4, 4);
+    p.fillPath(path, band);
+    p.setPen(QPen(kFaces[0].border, 1.0));
+    p.drawPath(path);
+    return image;
+}
+
 // The tabs of a framed page: dark when off (white titles), light when on
 // (black titles).
 QImage tableButton()
@@ -630,6 +735,15 @@ int main(int argc, char** argv)
         {"ShortCut_Web3.png", tile(36, QColor(0xe0, 0x8a, 0x3c), QColor(0xa8, 0x52, 0x10), globe)},
         {"ShortCut_Web4.png", tile(36, QColor(0xb0, 0x4a, 0x8c), QColor(0x70, 0x1e, 0x58), globe)},
         {"SettingTree_Group.png", groupRowBackground()},
+        {"PAGE_Contact_SIM.ico", storePicture(Glyph::Sim)},
+        {"PAGE_Contact_PC.ico", storePicture(Glyph::Pc)},
+        {"Profile_Adv_Edit_Title.PNG", listTitleBand()},
+        {"PB_BTN_New.png", toolButton(Glyph::New)},
+        {"PB_BTN_Edit.png", toolButton(Glyph::Edit)},
+        {"PB_BTN_Delete.png", toolButton(Glyph::Delete)},
+        {"PB_BTN_SMS.png", toolButton(Glyph::Sms)},
+        {"PB_BTN_Copy.png", toolButton(Glyph::Copy)},
+        {"PB_BTN_Search.png", toolButton(Glyph::Search)},
     };
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.name));

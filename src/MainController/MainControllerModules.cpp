@@ -4,6 +4,7 @@
 #include "AccountController.h"
 #include "NetworkController.h"
 #include "PINController.h"
+#include "PhoneBookContoroller.h"
 
 // The application's modules, in the shell's creation order. A page that is
 // not part of the application yet has no maker, so its place stays empty.
@@ -14,5 +15,6 @@ MainController::ModuleMakers MainController::defaultModuleMakers()
     makers.account = [] { return new AccountController(); };
     makers.pin = [] { return new PINController(); };
     makers.network = [] { return new NetworkController(); };
+    makers.phoneBook = [] { return new PhoneBookContoroller(); };
     return makers;
 }
