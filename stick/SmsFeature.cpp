@@ -401,6 +401,11 @@ void SmsFeature::install(Firmware& fw)
         Memory* m = memory(mem1);
         if (index < 1 || index > m->capacity)
             return Reply::cms(kCmsInvalidIndex);
+        if (!deleteErrors.empty()) {
+            const int code = deleteErrors.front();
+            deleteErrors.pop_front();
+            return Reply::cms(code);
+        }
         m->slots.erase(index);
         return Reply::ok();
     });

@@ -65,6 +65,8 @@ public:
     std::deque<int> sendErrors;
     // "+CMS ERROR: <n>" for the next write bodies.
     std::deque<int> writeErrors;
+    // "+CMS ERROR: <n>" for the next deletions (one entry each).
+    std::deque<int> deleteErrors;
     // A sent message that asks for a status report gets one.
     bool autoStatusReport = true;
     std::vector<std::string> pendingReports; // PDU texts
