@@ -138,45 +138,6 @@
     <message id="IDS_FORWARD">
         <source>Forward</source>
         <translation>Forward</translation>
-    <message id="IDS_SELECT_CONTACTS">
-        <source>Select Contacts</source>
-        <translation>Select Contacts</translation>
-    </message>
-    <message id="IDS_NAME">
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message id="IDS_MOBILE_NUMBER">
-        <source>Mobile Number</source>
-        <translation>Mobile Number</translation>
-    </message>
-    <message id="IDS_SIM">
-        <source>SIM</source>
-        <translation>SIM</translation>
-    </message>
-    <message id="IDS_PC">
-        <source>Computer</source>
-        <translation>Computer</translation>
-    </message>
-    <message id="IDS_MODEM">
-        <source>Modem</source>
-        <translation>Modem</translation>
-    </message>
-    <message id="All">
-        <source>All</source>
-        <translation>All</translation>
-    </message>
-    <message id="IDS_NEW_CONTACT">
-        <source>New Contact</source>
-        <translation>New Contact</translation>
-    </message>
-    <message id="IDS_EDIT">
-        <source>Edit</source>
-        <translation>Edit</translation>
-    </message>
-    <message id="IDS_SEND_SMS">
-        <source>Send SMS</source>
-        <translation>Send SMS</translation>
     </message>
     <message id="IDS_DELETE">
         <source>Delete</source>
@@ -237,57 +198,6 @@
     <message id="IDS_SMS_DELETE_REQUEST">
         <source>Delete the selected messages?</source>
         <translation>Delete the selected messages?</translation>
-    <message id="IDS_COPY_TO">
-        <source>Copy to</source>
-        <translation>Copy to</translation>
-    </message>
-    <message id="IDS_SEARCH">
-        <source>Search</source>
-        <translation>Search</translation>
-    </message>
-    <message id="IDS_EDIT_CONTACT">
-        <source>Edit Contact</source>
-        <translation>Edit Contact</translation>
-    </message>
-    <message id="IDS_CONTACT_MEMORY_TIPS_SIM">
-        <source>Contacts on the SIM card: used / total</source>
-        <translation>Contacts on the SIM card: used / total</translation>
-    </message>
-    <message id="IDS_CONTACT_MEMORY_TIPS_ME">
-        <source>Contacts in the modem: used / total</source>
-        <translation>Contacts in the modem: used / total</translation>
-    </message>
-    <message id="IDS_CONTACT_MEMORY_TIPS_PC">
-        <source>Contacts on this computer: used / total</source>
-        <translation>Contacts on this computer: used / total</translation>
-    </message>
-    <message id="IDS_INVALID_INPUT">
-        <source>The name or number is not valid for this store.</source>
-        <translation>The name or number is not valid for this store.</translation>
-    </message>
-    <message id="IDS_STORAGE_IS_FULL">
-        <source>The contact store is full.</source>
-        <translation>The contact store is full.</translation>
-    </message>
-    <message id="IDS_FAIL_TO_ADD_CONTACT">
-        <source>The contact could not be added.</source>
-        <translation>The contact could not be added.</translation>
-    </message>
-    <message id="IDS_FAIL_TO_COPY_CONTACT">
-        <source>The contact could not be copied.</source>
-        <translation>The contact could not be copied.</translation>
-    </message>
-    <message id="IDS_FAIL_TO_SAVE_CONTACT">
-        <source>The contact could not be saved.</source>
-        <translation>The contact could not be saved.</translation>
-    </message>
-    <message id="IDS_CONTACTS_DELETE_KO">
-        <source>The contacts could not be deleted.</source>
-        <translation>The contacts could not be deleted.</translation>
-    </message>
-    <message id="IDS_CONTACT_DELETE_REQUEST">
-        <source>Delete the selected contacts?</source>
-        <translation>Delete the selected contacts?</translation>
     </message>
     <message id="IDS_DELETING">
         <source>Deleting...</source>
@@ -380,6 +290,99 @@
     <message id="IDS_SMS_EXPORT_FAILED">
         <source>The messages could not be exported.</source>
         <translation>The messages could not be exported.</translation>
+    </message>
+    <message id="IDS_SELECT_CONTACTS">
+        <source>Select Contacts</source>
+        <translation>Select Contacts</translation>
+    </message>
+    <message id="IDS_NAME">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="IDS_MOBILE_NUMBER">
+        <source>Mobile Number</source>
+        <translation>Mobile Number</translation>
+    </message>
+    <message id="IDS_SIM">
+        <source>SIM</source>
+        <translation>SIM</translation>
+    </message>
+    <message id="IDS_PC">
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message id="IDS_MODEM">
+        <source>Modem</source>
+        <translation>Modem</translation>
+    </message>
+    <message id="All">
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message id="IDS_NEW_CONTACT">
+        <source>New Contact</source>
+        <translation>New Contact</translation>
+    </message>
+    <message id="IDS_EDIT">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="IDS_SEND_SMS">
+        <source>Send SMS</source>
+        <translation>Send SMS</translation>
+    </message>
+    <message id="IDS_COPY_TO">
+        <source>Copy to</source>
+        <translation>Copy to</translation>
+    </message>
+    <message id="IDS_SEARCH">
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message id="IDS_EDIT_CONTACT">
+        <source>Edit Contact</source>
+        <translation>Edit Contact</translation>
+    </message>
+    <message id="IDS_CONTACT_MEMORY_TIPS_SIM">
+        <source>Contacts on the SIM card: used / total</source>
+        <translation>Contacts on the SIM card: used / total</translation>
+    </message>
+    <message id="IDS_CONTACT_MEMORY_TIPS_ME">
+        <source>Contacts in the modem: used / total</source>
+        <translation>Contacts in the modem: used / total</translation>
+    </message>
+    <message id="IDS_CONTACT_MEMORY_TIPS_PC">
+        <source>Contacts on this computer: used / total</source>
+        <translation>Contacts on this computer: used / total</translation>
+    </message>
+    <message id="IDS_INVALID_INPUT">
+        <source>The name or number is not valid for this store.</source>
+        <translation>The name or number is not valid for this store.</translation>
+    </message>
+    <message id="IDS_STORAGE_IS_FULL">
+        <source>The contact store is full.</source>
+        <translation>The contact store is full.</translation>
+    </message>
+    <message id="IDS_FAIL_TO_ADD_CONTACT">
+        <source>The contact could not be added.</source>
+        <translation>The contact could not be added.</translation>
+    </message>
+    <message id="IDS_FAIL_TO_COPY_CONTACT">
+        <source>The contact could not be copied.</source>
+        <translation>The contact could not be copied.</translation>
+    </message>
+    <message id="IDS_FAIL_TO_SAVE_CONTACT">
+        <source>The contact could not be saved.</source>
+        <translation>The contact could not be saved.</translation>
+    </message>
+    <message id="IDS_CONTACTS_DELETE_KO">
+        <source>The contacts could not be deleted.</source>
+        <translation>The contacts could not be deleted.</translation>
+    </message>
+    <message id="IDS_CONTACT_DELETE_REQUEST">
+        <source>Delete the selected contacts?</source>
+        <translation>Delete the selected contacts?</translation>
+    </message>
     <message id="Copying...">
         <source>Copying...</source>
         <translation>Copying...</translation>

@@ -376,6 +376,7 @@ void SMSController::reset()
     platform::NotificationCenter::defaultCenter().removeObserver(this, QStringLiteral("SMS_SEND"));
     _workNotification.reset();
     _smsStorage.reset();
+    _phoneBookService.reset();
     _blStarted = false;
 }
 

@@ -127,6 +127,7 @@ public:
     QString keptServiceCentre() const { return _strSMSCenter; }
     bool initComplete() const { return _blInitComplete; }
     BLSmsStorageState storageState() const { return _smsStorageState; }
+    PhoneBookService* phoneBookService() const { return _phoneBookService.get(); }
 
 public slots:
     void actionNew();
@@ -284,7 +285,7 @@ private:
     std::unique_ptr<SMSStorage> _smsStorage;
     BLSmsStorageState _smsStorageState;
     bool _blStorageStateHeld = false;
-    PhoneBookService* _phoneBookService = nullptr; // the contacts page's, not owned
+    std::shared_ptr<PhoneBookService> _phoneBookService; // from the contacts page
     bool _blInitComplete = false;
     bool _blStarted = false;
     bool _blDeleteUnreadSMS = false;
