@@ -181,7 +181,6 @@ void SMSController::buildPage()
         _boxButtons.append(button);
         boxes->addWidget(button);
     }
-    _switchBoxes->setActionStateChangeSelector("boxChanged", this);
     _switchBoxes->setSelectionByIntID(kInbox);
     boxes->addStretch();
 
@@ -257,6 +256,7 @@ void SMSController::buildPage()
     _viewer->setReadOnly(true);
     right->addWidget(_viewer, 2);
     outer->addLayout(right, 1);
+    _switchBoxes->setActionStateChangeSelector("boxChanged", this);
     setPageEnabled(false);
 }
 

@@ -55,7 +55,7 @@ public:
     int initModule() override;
     void reset() override;
     SettingItemAgent* getSettingItemByID(const QString& identifier) override;
-    void settingViewSelected() override;
+    Q_INVOKABLE void settingViewSelected() override;
     bool restoreUIState() override;
 
     // --- boxes and table --------------------------------------------------------
@@ -91,8 +91,6 @@ public:
     // The numbers of the recipients field; false when a piece is neither a
     // contact nor a telephone number.
     bool readRecipients(QStringList& numbers, bool skipInvalid = false) const;
-    void textChanged();
-    void recipientsChanged();
 
     // --- widgets, for tests and the journey ------------------------------------
     QWidget* editorSheet() const { return _winEditor; }
@@ -130,6 +128,9 @@ public:
     PhoneBookService* phoneBookService() const { return _phoneBookService.get(); }
 
 public slots:
+    // The counter and the recipients check, after every change of their field.
+    void textChanged();
+    void recipientsChanged();
     void actionNew();
     void actionReply();
     void actionForward();
