@@ -194,6 +194,7 @@ void SMSController::buildPage()
         image->setToolTip(qtTrId(tip));
         label = new QLabel(QStringLiteral("0/0"), _viewStoreUse);
         label->setTextFormat(Qt::PlainText);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("0000/0000")));
         row->addWidget(image);
         row->addWidget(label);
         row->addStretch();

@@ -84,6 +84,8 @@ void SMSController::buildEditor()
     recipients->addWidget(new QLabel(qtTrId("IDS_RECEIVER") + QLatin1Char(':'), _winEditor));
     recipients->addWidget(_txtRecipients, 1);
     _btnPick = makeButton(_winEditor, QStringLiteral("+"));
+    _btnPick->setAutosizeButton(false);
+    _btnPick->setFixedWidth(32);
     _btnPick->setToolTip(qtTrId("IDS_CONTACTS"));
     connect(_btnPick, &QAbstractButton::clicked, this, &SMSController::actionPickContacts);
     recipients->addWidget(_btnPick);
@@ -100,6 +102,8 @@ void SMSController::buildEditor()
     auto* bottom = new QHBoxLayout;
     _lblSMSCharCount = new QLabel(QStringLiteral("0/1530"), _winEditor);
     _lblPacketCount = new QLabel(QStringLiteral("1"), _winEditor);
+    _lblSMSCharCount->setMinimumWidth(_lblSMSCharCount->fontMetrics().horizontalAdvance(QStringLiteral("0000/0000")));
+    _lblPacketCount->setMinimumWidth(_lblPacketCount->fontMetrics().horizontalAdvance(QStringLiteral("00")));
     bottom->addWidget(_lblSMSCharCount);
     bottom->addWidget(_lblPacketCount);
     bottom->addStretch();
@@ -153,9 +157,9 @@ void SMSController::buildSettings()
         auto* frame = new QGroupBox(qtTrId(title), _viewSettings);
         auto* frameLayout = new QHBoxLayout(frame);
         matrix = new CNSMatrix(frame);
-        matrix->setRadioImage(CommonFunction::imageNamed(QStringLiteral("Radio_BTN.PNG")));
         matrix->addRow(qtTrId("IDS_TURN_ON"));
         matrix->addRow(qtTrId("IDS_TURN_OFF"));
+        matrix->setRadioImage(CommonFunction::imageNamed(QStringLiteral("Radio_BTN.PNG")));
         connect(matrix, &CNSMatrix::selectionChanged, this, [this] { settingsControlChanged(); });
         frameLayout->addWidget(matrix);
         frameLayout->addStretch();
