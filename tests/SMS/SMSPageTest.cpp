@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -556,4 +557,41 @@ TEST_F(Page, PicturesOfThePageTheEditorAndTheSettings)
     page->settingsView()->show();
     savePicture(page->settingsView(), QStringLiteral("sms_settings"));
     page->settingsView()->hide();
+}
+
+TEST_F(Page, HeaderClicksSortByNameSubjectAndDate)
+{
+    start({record(1, 1, 1, kBob, QStringLiteral("beta"), at(2)), record(2, 1, 1, kAnna, QStringLiteral("gamma"), at(1)),
+           record(3, 1, 1, kStranger, QStringLiteral("alpha"), at(3))});
+    QHeaderView* header = page->tableView()->horizontalHeader();
+    auto names = [&] {
+        QStringList out;
+        for (int row = 0; row < 3; ++row)
+            out << page->cellText(row, 1);
+        return out;
+    };
+    page->selectRows({0});
+    const MessageItemPtr selected = page->selection().first();
+    // Every flag starts at 0 and flips before it is read.
+    page->sortByColumn(1);
+    EXPECT_EQ(names(), QStringList({QStringLiteral("Bob"), QStringLiteral("Anna"), kStranger}));
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    ASSERT_EQ(page->selection().size(), 1);
+    EXPECT_EQ(page->selection().first(), selected) << "the selection follows its message";
+    page->sortByColumn(1);
+    EXPECT_EQ(names(), QStringList({kStranger, QStringLiteral("Anna"), QStringLiteral("Bob")}));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    page->sortByColumn(2);
+    EXPECT_EQ(contents(0), QStringList({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}));
+    page->sortByColumn(2);
+    EXPECT_EQ(contents(0), QStringList({QStringLiteral("gamma"), QStringLiteral("beta"), QStringLiteral("alpha")}));
+    page->sortByColumn(3);
+    EXPECT_EQ(contents(0), QStringList({QStringLiteral("gamma"), QStringLiteral("beta"), QStringLiteral("alpha")}))
+        << "oldest first";
+    page->sortByColumn(3);
+    EXPECT_EQ(contents(0), QStringList({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}));
+    page->setCurrentBoxType(SMSController::kArchive);
+    page->sortByColumn(1); // an empty box does not sort
+    EXPECT_EQ(header->sortIndicatorSection(), 3);
 }

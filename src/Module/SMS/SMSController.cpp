@@ -28,6 +28,7 @@
 #include "PopupWindow.h"
 #include "SMSStorage.h"
 #include "SleepWake.h"
+#include "UserDefaults.h"
 #include "WorkNotification.h"
 #include "WorkerMessages.h"
 
@@ -182,6 +183,14 @@ void SMSController::buildPage()
         boxes->addWidget(button);
     }
     _switchBoxes->setSelectionByIntID(kInbox);
+    // Longer words for "Archive" in a few languages need a smaller face.
+    const QString language = platform::UserDefaults::stringArrayForKey(QStringLiteral("AppleLanguages")).value(0);
+    if (language == QLatin1String("pl") || language == QLatin1String("it") || language == QLatin1String("nl") ||
+        language == QLatin1String("el")) {
+        QFont font = _boxButtons.at(kArchive)->font();
+        font.setPointSize(language == QLatin1String("pl") ? 9 : 11);
+        _boxButtons.at(kArchive)->setFont(font);
+    }
     boxes->addStretch();
 
     _viewStoreUse = new QWidget(_viewPage);
