@@ -595,3 +595,53 @@ TEST_F(Page, HeaderClicksSortByNameSubjectAndDate)
     page->sortByColumn(1); // an empty box does not sort
     EXPECT_EQ(header->sortIndicatorSection(), 3);
 }
+
+TEST_F(Page, ContactsHandedOverBecomeRecipientsWithTheirNumbers)
+{
+    start();
+    auto records = [](const QStringList& numbers) {
+        QVariantList out;
+        for (const QString& n : numbers)
+            out << QVariantMap{{"PB_NAME", QString()}, {"PB_NUMBER", n}, {"PB_STORE", 0}};
+        return QVariantMap{{"KEY_VALUE_OBJECT", out}};
+    };
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("SMS_SEND"), nullptr, records({kAnna2, kStranger}));
+    ASSERT_TRUE(page->isEditorOpen());
+    EXPECT_EQ(page->recipientsField()->text(), QStringLiteral("Anna;") + kStranger);
+    QStringList numbers;
+    ASSERT_TRUE(page->readRecipients(numbers));
+    EXPECT_EQ(numbers, QStringList({kAnna2, kStranger}));
+    // Picked contacts are added after a ";"; the shared name is not shown for the second Anna.
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("PHONEBOOK_SELECTED"), nullptr, records({kBob, kAnna}));
+    EXPECT_EQ(page->recipientsField()->text(), QStringLiteral("Anna;") + kStranger + QStringLiteral(";Bob;") + kAnna);
+    ASSERT_TRUE(page->readRecipients(numbers));
+    EXPECT_EQ(numbers, QStringList({kAnna2, kStranger, kBob, kAnna}));
+}
+
+TEST_F(Page, ResendStartsWithTheLowerMessageAndEmptiesTheOutbox)
+{
+    SMSStorage seed;
+    seed.saveMessageItem(MessageItem::createMessageItem({kBob}, QStringLiteral("local unsent"), QString(),
+                                                        QStringLiteral("LOCAL"), at(5), 0, QStringLiteral("OUTBOX")));
+    start({record(41, 1, 2, kAnna, QStringLiteral("sim unsent"), at(4))});
+    page->setCurrentBoxType(SMSController::kOutbox);
+    ASSERT_EQ(contents(1), QStringList({QStringLiteral("local unsent"), QStringLiteral("sim unsent")}));
+    page->selectRows({0, 1});
+    ASSERT_TRUE(page->toolbarButton("Resend")->isVisible());
+    ASSERT_TRUE(page->toolbarButton("Resend")->isEnabled());
+    std::size_t from = worker.requests.size();
+    QTest::mouseClick(page->toolbarButton("Resend"), Qt::LeftButton);
+    ASSERT_EQ(worker.names(from), QStringList{MESSAGE_SMS_SEND});
+    EXPECT_EQ(worker.requests.back().value().value<BLSmsSendItem>(), (BLSmsSendItem{kAnna, QStringLiteral("sim unsent")}));
+    answerLast(MESSAGE_SMS_SEND);
+    ASSERT_EQ(worker.names(from).size(), 2);
+    EXPECT_EQ(worker.requests.back().value().value<BLSmsSendItem>(), (BLSmsSendItem{kBob, QStringLiteral("local unsent")}));
+    answerLast(MESSAGE_SMS_SEND);
+    EXPECT_TRUE(page->boxList(SMSController::kOutbox).isEmpty());
+    EXPECT_EQ(contents(SMSController::kSentItems), QStringList({QStringLiteral("local unsent"), QStringLiteral("sim unsent")}));
+    EXPECT_TRUE(messageTexts().isEmpty());
+    EXPECT_FALSE(worker.names(from).contains(QString::fromLatin1(MESSAGE_SMS_DELETE))) << "the SIM copy stays";
+    SMSStorage reread;
+    EXPECT_TRUE(reread.getOutBoxList().isEmpty());
+    EXPECT_EQ(reread.getSendBoxList().size(), 2);
+}
