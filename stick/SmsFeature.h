@@ -73,6 +73,7 @@ public:
     Firmware* firmware = nullptr;
 
 private:
+    std::string ownNumber() const;
     Firmware* m_firmware = nullptr;
     Reply cpms(const AtCommand& c);
     Reply cmgl(const AtCommand& c);
@@ -82,6 +83,10 @@ private:
     Reply csca(const AtCommand& c);
     void announce(const std::string& memoryName, int index);
 };
+
+// The DELIVER PDU (service centre included) that brings a SUBMIT TPDU back
+// when it is addressed to the own number; empty for any other address.
+std::string LoopbackDeliver(const std::string& submit, const std::string& ownNumber);
 
 // The TPDU length of a PDU text (service-centre part excluded), or -1.
 int TpduLengthOf(const std::string& pdu);
