@@ -75,6 +75,10 @@ protected:
     {
         saved = g_APPShell;
         g_APPShell = &shell;
+        // The facade's values are process-wide: put back whatever a whole-application test left.
+        savedConfig = shell.getAppConfig();
+        savedWorker = shell.getWorkRequester();
+        savedWindow = shell.getMainWindow();
         config = std::make_unique<AppConfig>(&credentials);
         APPShell_Internal::setAppConfig(config.get());
         // The configuration file outlives a test: start each from the defaults.
@@ -113,9 +117,9 @@ protected:
         closeMessageBoxes();
         platform::NotificationCenter::defaultCenter().removeObserver(&recorder);
         page.reset();
-        APPShell_Internal::setWorkResponser(nullptr);
-        APPShell_Internal::setMainWindow(nullptr);
-        APPShell_Internal::setAppConfig(nullptr);
+        APPShell_Internal::setWorkResponser(savedWorker);
+        APPShell_Internal::setMainWindow(savedWindow);
+        APPShell_Internal::setAppConfig(savedConfig);
         g_APPShell = saved;
     }
 
@@ -191,6 +195,9 @@ protected:
     }
 
     APPShell* saved = nullptr;
+    AppConfig* savedConfig = nullptr;
+    DeviceWorkRequestInterface* savedWorker = nullptr;
+    QWidget* savedWindow = nullptr;
     APPShell shell;
     platform::MemoryCredentialStore credentials;
     std::unique_ptr<AppConfig> config;

@@ -16,6 +16,7 @@
 
 #include "APPShell.h"
 #include "AppConfig.h"
+#include "CNSButton.h"
 #include "CNSFourImageButton.h"
 #include "CNSLog.h"
 #include "CNSProgressBar.h"
@@ -173,9 +174,11 @@ void SMSController::buildPage()
     auto* boxes = new QVBoxLayout;
     _switchBoxes = new CNSSwitchButtons(this);
     for (int box = 0; box < kBoxCount; ++box) {
-        auto* button = new CNSFourImageButton(_viewPage);
-        button->awakeFromNib();
-        button->setImageArray(CommonFunction::imageNamed(QStringLiteral("Table_BTN.PNG")));
+        // Toggle buttons, so the chosen box stays marked.
+        auto* button = new CNSButton(_viewPage);
+        button->setCNSButtonType(CNS_BUTTON_TYPE_TOGGLE_HOVER);
+        button->setImage(CommonFunction::imageNamed(QStringLiteral("Table_BTN.PNG")));
+        button->setFixedSize(button->size());
         button->setTitle(qtTrId(kBoxTexts[box]));
         button->setCheckable(true);
         _switchBoxes->addButton(button, box);

@@ -85,7 +85,7 @@ void SMSController::buildEditor()
     recipients->addWidget(_txtRecipients, 1);
     _btnPick = makeButton(_winEditor, QStringLiteral("+"));
     _btnPick->setAutosizeButton(false);
-    _btnPick->setFixedWidth(32);
+    _btnPick->setFixedSize(32, 26);
     _btnPick->setToolTip(qtTrId("IDS_CONTACTS"));
     connect(_btnPick, &QAbstractButton::clicked, this, &SMSController::actionPickContacts);
     recipients->addWidget(_btnPick);
