@@ -15,7 +15,8 @@ set(NETDECK_SKIN_PICTURES
   Main_BTN_Connect.png Main_BTN_Account.png Main_BTN_Communication.png Main_BTN_Statistics.png
   Main_BTN_Config.png Main_BTN_Help.png Main_BTN_SMS.PNG Main_BTN_Contact.PNG
   Page_Communication.png Page_Settings.png
-  PAGE_SMS_SIM.ico Page_SMS_SIM_Unread.ico Page_SMS_ME.ico Page_SMS_Me_Unread.ico PAGE_SMS_PC.ico PAGE_SMS_PC_Unread.ico)
+  PAGE_SMS_SIM.ico Page_SMS_SIM_Unread.ico Page_SMS_ME.ico Page_SMS_Me_Unread.ico PAGE_SMS_PC.ico PAGE_SMS_PC_Unread.ico
+  SettingTree_Group.png)
 list(TRANSFORM NETDECK_SKIN_PICTURES PREPEND ${NETDECK_RESOURCES_DIR}/ OUTPUT_VARIABLE NETDECK_SKIN_OUTPUTS)
 add_custom_command(
   OUTPUT ${NETDECK_SKIN_OUTPUTS}

@@ -522,6 +522,23 @@ QImage smsStoreIcon(Store store, bool unread)
     return image;
 }
 
+// A group's heading row in a menu list: a darker band with a gold rule below.
+QImage groupRowBackground()
+{
+    const int w = 200;
+    const int h = 38;
+    QImage image = blank(w, h);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient band(QPointF(0, 0), QPointF(0, h));
+    band.setColorAt(0, kBodyBottom.darker(104));
+    band.setColorAt(1, kBodyBottom.darker(112));
+    p.fillRect(image.rect(), band);
+    p.setPen(QPen(kHeaderBottom, 1.0));
+    p.drawLine(QPointF(0, h - 0.5), QPointF(w, h - 0.5));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -564,6 +581,7 @@ int main(int argc, char** argv)
         {"Page_SMS_Me_Unread.ico", smsStoreIcon(Store::Me, true)},
         {"PAGE_SMS_PC.ico", smsStoreIcon(Store::Pc, false)},
         {"PAGE_SMS_PC_Unread.ico", smsStoreIcon(Store::Pc, true)},
+        {"SettingTree_Group.png", groupRowBackground()},
     };
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.name));

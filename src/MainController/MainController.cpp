@@ -37,6 +37,8 @@ constexpr const char kPinStatusKey[] = "PIN STATUS";
 constexpr const char kNetworkInfoUpdate[] = "NETWROKINFO_UPDATE";
 constexpr const char kSelModeKey[] = "SELMODE";
 constexpr const char kSpnNameKey[] = "SPNNAME";
+constexpr const char kOperatorKey[] = "OPERATOR";
+constexpr const char kDisplayMaskKey[] = "DISPLAYMASK";
 constexpr const char kConnectorReady[] = "CONNECTOR_READY";
 constexpr const char kModuleTabChanged[] = "module_tab_changed";
 constexpr const char kConnectState[] = "CONNECT_STATE";
@@ -505,11 +507,39 @@ void MainController::handleNetworkUpdateNotification(const platform::Notificatio
         _blInitOperator = false;
         platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(kConnectorReady));
     }
+    showNetworkName(note.userInfo);
     if (note.userInfo.contains(QString::fromLatin1(kSelModeKey)) && _blFristNetworkInfo) {
         _blFristNetworkInfo = false;
         send(MESSAGE_SYSTEM_GET_DIAG_INFO);
         _communicationController->initModule();
     }
+}
+
+void MainController::showNetworkName(const QVariantMap& update)
+{
+    const QVariant op = update.value(QString::fromLatin1(kOperatorKey));
+    const QVariant spn = update.value(QString::fromLatin1(kSpnNameKey));
+    if (!op.isValid() && !spn.isValid())
+        return;
+    const QString O = op.toString();
+    const QString S = spn.toString();
+    if (O.isEmpty() && S.isEmpty()) {
+        CNSLOG(CNSLOG_NORMAL, "In handleNetworkUpdateNotification function, strOperator and strSpnName is empty!");
+        updateStatusInfo(qtTrId("IDS_NO_SERVICE"));
+        return;
+    }
+    const int mask = update.value(QString::fromLatin1(kDisplayMaskKey)).toInt();
+    QString name = O;
+    if ((mask & 3) == 3) {
+        if (!S.isEmpty() && !O.isEmpty())
+            name = QStringLiteral("%1 - %2").arg(S, O);
+        else if (!S.isEmpty())
+            name = S;
+    } else if ((mask & 2) != 0 && !S.isEmpty()) {
+        name = S;
+    }
+    if (!name.isEmpty())
+        updateStatusInfo(name);
 }
 
 void MainController::handleDeviceFindOK(const platform::Notification& /*note*/)

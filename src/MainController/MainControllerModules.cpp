@@ -1,5 +1,8 @@
 #include "MainController.h"
 
+#include "AccountController.h"
+#include "NetworkController.h"
+#include "PINController.h"
 #include "SMSController.h"
 
 // The application's modules, in the shell's creation order. A page that is
@@ -7,6 +10,9 @@
 MainController::ModuleMakers MainController::defaultModuleMakers()
 {
     ModuleMakers makers;
+    makers.account = [] { return new AccountController(); };
+    makers.pin = [] { return new PINController(); };
+    makers.network = [] { return new NetworkController(); };
     makers.sms = [] { return new SMSController; };
     return makers;
 }

@@ -483,7 +483,7 @@ TEST_F(Page, SettingsApplyAndRefusals)
     QTest::mouseClick(page->applyButton(), Qt::LeftButton);
     EXPECT_FALSE(config->getSMSIncomingSoundEnable());
     EXPECT_TRUE(worker.names(from).isEmpty());
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("The settings were saved.")});
+    EXPECT_EQ(messageTexts(), QStringList{qtTrId("IDS_SETTING_OK")});
     closeMessageBoxes();
 
     // A validity period the modem refuses: the previous choice comes back.
@@ -526,7 +526,7 @@ TEST_F(Page, SettingsApplyAndRefusals)
     answerLast(MESSAGE_SMS_SET_SC);
     EXPECT_EQ(page->keptServiceCentre(), QStringLiteral("+491721111111"));
     EXPECT_FALSE(page->applyButton()->isEnabled());
-    EXPECT_EQ(messageTexts(), QStringList{QStringLiteral("The settings were saved.")});
+    EXPECT_EQ(messageTexts(), QStringList{qtTrId("IDS_SETTING_OK")});
 
     // Cancel puts back what was not applied.
     page->reportChoice()->selectCellAtRow(0);
