@@ -26,6 +26,7 @@
 #include "CommonFunction.h"
 #include "ConvertUtilty.h"
 #include "ImageTabItemAgent.h"
+#include "PageControls.h"
 #include "PopupWindow.h"
 #include "SMSStorage.h"
 #include "SleepWake.h"
@@ -50,7 +51,9 @@ QVariant answerValue(const platform::Notification& note) { return WorkNotificati
 
 bool isFull(int used, int total) { return used >= 1 && used == total; }
 
-CNSFourImageButton* makeButton(QWidget* parent, const QString& title)
+} // namespace
+
+CNSFourImageButton* SMSController::makeButton(QWidget* parent, const QString& title)
 {
     auto* button = new CNSFourImageButton(parent);
     button->awakeFromNib();
@@ -58,7 +61,6 @@ CNSFourImageButton* makeButton(QWidget* parent, const QString& title)
     button->setTitle(title);
     return button;
 }
-} // namespace
 
 // The table of the current box: icon, from or to, subject, date and time.
 class SMSTableModel : public QAbstractTableModel {
@@ -348,12 +350,8 @@ void SMSController::unregisterHandlers()
 
 void SMSController::send(const char* message, const QVariant& value)
 {
-    if (_workNotification == nullptr)
-        return;
-    if (value.isValid())
-        _workNotification->sendASyncWorkMessage(QString::fromLatin1(message), QVariantMap{{QLatin1String(kValueObjectKey), value}});
-    else
-        _workNotification->sendASyncWorkMessage(QString::fromLatin1(message));
+    if (_workNotification != nullptr)
+        PageSend(_workNotification.get(), message, value);
 }
 
 void SMSController::reset()

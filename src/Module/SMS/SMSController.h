@@ -157,6 +157,8 @@ public slots:
     Q_INVOKABLE void deleteSheetDidEnd(QWidget* sheet, int returnCode, QVariant context);
 
 private:
+    // A text button of the page's skin.
+    static CNSFourImageButton* makeButton(QWidget* parent, const QString& title);
     void buildPage();
     void buildEditor();
     void buildFlashSheet();

@@ -30,15 +30,6 @@
 namespace {
 constexpr int kMaxRecipients = 100;
 
-CNSFourImageButton* makeButton(QWidget* parent, const QString& title)
-{
-    auto* button = new CNSFourImageButton(parent);
-    button->awakeFromNib();
-    button->setImageArray(CommonFunction::imageNamed(QStringLiteral("Common_Button")));
-    button->setTitle(title);
-    return button;
-}
-
 BLSmsValidPeriod periodOfCode(int code)
 {
     BLSmsValidPeriod period;
