@@ -669,6 +669,50 @@ QImage panelBackground(int w, int h)
     return image;
 }
 
+// The SMS list's storage marks (16 x 16): a SIM card, the stick, a computer;
+// an unread message adds a blue dot.
+enum class Store { Sim, Me, Pc };
+QImage smsStoreIcon(Store store, bool unread)
+{
+    QImage image = blank(16, 16);
+    QPainter p(&image);
+    prepare(p);
+    const QColor ink(0x3a, 0x2a, 0x10);
+    p.setPen(QPen(ink, 1.2));
+    p.setBrush(kFaces[1].bottom);
+    switch (store) {
+    case Store::Sim: {
+        QPainterPath card;
+        card.moveTo(4.5, 1.5);
+        card.lineTo(10, 1.5);
+        card.lineTo(13.5, 5);
+        card.lineTo(13.5, 14.5);
+        card.lineTo(4.5, 14.5);
+        card.closeSubpath();
+        p.drawPath(card);
+        p.setBrush(kFaces[2].top);
+        p.drawRect(QRectF(6.5, 7.5, 5, 4.5));
+        break;
+    }
+    case Store::Me:
+        p.drawRoundedRect(QRectF(5, 1.5, 6, 13), 2, 2);
+        p.setBrush(ink);
+        p.drawRect(QRectF(6.5, 0.5, 3, 1.5));
+        break;
+    case Store::Pc:
+        p.drawRoundedRect(QRectF(1.5, 2.5, 13, 9), 1.5, 1.5);
+        p.drawLine(QPointF(8, 11.5), QPointF(8, 14));
+        p.drawLine(QPointF(4.5, 14.5), QPointF(11.5, 14.5));
+        break;
+    }
+    if (unread) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1f, 0x5f, 0xd8));
+        p.drawEllipse(QPointF(12.5, 12.5), 3.2, 3.2);
+    }
+    return image;
+}
+
 // A group's heading row in a menu list: a darker band with a gold rule below.
 QImage groupRowBackground()
 {
@@ -734,6 +778,12 @@ int main(int argc, char** argv)
         {"ShortCut_Web2.png", tile(36, QColor(0x7c, 0xb3, 0x42), QColor(0x44, 0x7a, 0x1e), globe)},
         {"ShortCut_Web3.png", tile(36, QColor(0xe0, 0x8a, 0x3c), QColor(0xa8, 0x52, 0x10), globe)},
         {"ShortCut_Web4.png", tile(36, QColor(0xb0, 0x4a, 0x8c), QColor(0x70, 0x1e, 0x58), globe)},
+        {"PAGE_SMS_SIM.ico", smsStoreIcon(Store::Sim, false)},
+        {"Page_SMS_SIM_Unread.ico", smsStoreIcon(Store::Sim, true)},
+        {"Page_SMS_ME.ico", smsStoreIcon(Store::Me, false)},
+        {"Page_SMS_Me_Unread.ico", smsStoreIcon(Store::Me, true)},
+        {"PAGE_SMS_PC.ico", smsStoreIcon(Store::Pc, false)},
+        {"PAGE_SMS_PC_Unread.ico", smsStoreIcon(Store::Pc, true)},
         {"SettingTree_Group.png", groupRowBackground()},
         {"PAGE_Contact_SIM.ico", storePicture(Glyph::Sim)},
         {"PAGE_Contact_PC.ico", storePicture(Glyph::Pc)},

@@ -535,5 +535,173 @@
         <source>Copying...</source>
         <translation>Copying...</translation>
     </message>
+    <message id="IDS_INBOX">
+        <source>Inbox</source>
+        <translation>Inbox</translation>
+    </message>
+    <message id="IDS_OUTBOX">
+        <source>Outbox</source>
+        <translation>Outbox</translation>
+    </message>
+    <message id="IDS_SENT_ITEMS">
+        <source>Sent Items</source>
+        <translation>Sent Items</translation>
+    </message>
+    <message id="IDS_DRAFTS">
+        <source>Drafts</source>
+        <translation>Drafts</translation>
+    </message>
+    <message id="IDS_ARCHIVED">
+        <source>Archive</source>
+        <translation>Archive</translation>
+    </message>
+    <message id="IDS_NEW_SMS">
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message id="IDS_REPLY">
+        <source>Reply</source>
+        <translation>Reply</translation>
+    </message>
+    <message id="IDS_FORWARD">
+        <source>Forward</source>
+        <translation>Forward</translation>
+    </message>
+    <message id="IDS_RESEND">
+        <source>Resend</source>
+        <translation>Resend</translation>
+    </message>
+    <message id="IDS_ARCHIVE">
+        <source>Archive</source>
+        <translation>Archive</translation>
+    </message>
+    <message id="Export">
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message id="IDS_SAVE_CONTACT">
+        <source>Save Contact</source>
+        <translation>Save Contact</translation>
+    </message>
+    <message id="IDS_CONTACT_FROM">
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message id="IDS_RECEIVER">
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+    <message id="IDS_SUBJECT">
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message id="IDS_DATE_TIME">
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message id="IDS_SMS_MEMORY_TIPS_SIM">
+        <source>Messages on the SIM card (used/total)</source>
+        <translation>Messages on the SIM card (used/total)</translation>
+    </message>
+    <message id="IDS_SMS_MEMORY_TIPS_ME">
+        <source>Messages in the modem memory (used/total)</source>
+        <translation>Messages in the modem memory (used/total)</translation>
+    </message>
+    <message id="IDS_DELIVERY_REPORT">
+        <source>Delivery Report</source>
+        <translation>Delivery Report</translation>
+    </message>
+    <message id="IDS_SMS_DELIVERED_OK">
+        <source>The message was delivered.</source>
+        <translation>The message was delivered.</translation>
+    </message>
+    <message id="IDS_SMS_DELIVERED_KO">
+        <source>The message could not be delivered.</source>
+        <translation>The message could not be delivered.</translation>
+    </message>
+    <message id="IDS_SMS_DELETE_REQUEST">
+        <source>Delete the selected messages?</source>
+        <translation>Delete the selected messages?</translation>
+    </message>
+    <message id="IDS_SMS_DELETE_KO">
+        <source>A message could not be deleted.</source>
+        <translation>A message could not be deleted.</translation>
+    </message>
+    <message id="IDS_SAVE">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="IDS_EDIT_SMS">
+        <source>Edit Message</source>
+        <translation>Edit Message</translation>
+    </message>
+    <message id="IDS_INVALID_CONTACTS">
+        <source>Please enter valid recipients: contact names or telephone numbers separated by &quot;;&quot;.</source>
+        <translation>Please enter valid recipients: contact names or telephone numbers separated by &quot;;&quot;.</translation>
+    </message>
+    <message id="IDS_SENDING">
+        <source>Sending...</source>
+        <translation>Sending...</translation>
+    </message>
+    <message id="IDS_SMS_SEND_KO">
+        <source>The message could not be sent to: %@</source>
+        <translation>The message could not be sent to: %@</translation>
+    </message>
+    <message id="IDS_DEFAULT">
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message id="IDS_6_HOURS">
+        <source>6 hours</source>
+        <translation>6 hours</translation>
+    </message>
+    <message id="IDS_ONE_DAY">
+        <source>1 day</source>
+        <translation>1 day</translation>
+    </message>
+    <message id="IDS_ONE_WEEK">
+        <source>1 week</source>
+        <translation>1 week</translation>
+    </message>
+    <message id="IDS_TURN_ON">
+        <source>On</source>
+        <translation>On</translation>
+    </message>
+    <message id="IDS_TURN_OFF">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="IDS_SERVICE_CENTER">
+        <source>Service Centre</source>
+        <translation>Service Centre</translation>
+    </message>
+    <message id="IDS_VALIDITY_PERIOD">
+        <source>Validity Period</source>
+        <translation>Validity Period</translation>
+    </message>
+    <message id="IDS_MESSAGE_ALERT">
+        <source>New Message Sound</source>
+        <translation>New Message Sound</translation>
+    </message>
+    <message id="Faild to set SMS Center">
+        <source>The service centre number could not be set.</source>
+        <translation>The service centre number could not be set.</translation>
+    </message>
+    <message id="IDS_SMS_CENTER_INVALID">
+        <source>The service centre must be a telephone number: digits only, with an optional &quot;+&quot; first.</source>
+        <translation>The service centre must be a telephone number: digits only, with an optional &quot;+&quot; first.</translation>
+    </message>
+    <message id="IDS_SMS_LOCAL_SAVE_FAILED">
+        <source>Your messages could not be saved on this computer. They are kept and saving will be tried again.</source>
+        <translation>Your messages could not be saved on this computer. They are kept and saving will be tried again.</translation>
+    </message>
+    <message id="IDS_SMS_LOCAL_STORE_DAMAGED">
+        <source>The file of your saved messages was damaged. It was kept aside and a new one was started.</source>
+        <translation>The file of your saved messages was damaged. It was kept aside and a new one was started.</translation>
+    </message>
+    <message id="IDS_SMS_EXPORT_FAILED">
+        <source>The messages could not be exported.</source>
+        <translation>The messages could not be exported.</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,7 @@
 #include "NetworkController.h"
 #include "PINController.h"
 #include "PhoneBookContoroller.h"
+#include "SMSController.h"
 
 // The application's modules, in the shell's creation order. A page that is
 // not part of the application yet has no maker, so its place stays empty.
@@ -16,5 +17,6 @@ MainController::ModuleMakers MainController::defaultModuleMakers()
     makers.pin = [] { return new PINController(); };
     makers.network = [] { return new NetworkController(); };
     makers.phoneBook = [] { return new PhoneBookContoroller(); };
+    makers.sms = [] { return new SMSController; };
     return makers;
 }
