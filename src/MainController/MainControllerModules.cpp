@@ -1,8 +1,12 @@
 #include "MainController.h"
 
+#include "ConnectorController.h"
+
 // The application's modules, in the shell's creation order. A page that is
 // not part of the application yet has no maker, so its place stays empty.
 MainController::ModuleMakers MainController::defaultModuleMakers()
 {
-    return ModuleMakers{};
+    ModuleMakers makers;
+    makers.connector = [] { return new ConnectorController(); };
+    return makers;
 }
