@@ -222,31 +222,33 @@ QWidget* ConnectSetting::buildAdvancedView()
     const QImage radio = CommonFunction::imageNamed(QStringLiteral("Radio_BTN.PNG"));
     auto makeMatrix = [&](const QRectF& frame) {
         auto* matrix = new CNSMatrix(_viewAdvance);
-        matrix->setRadioImage(radio);
+        matrix->setCellSize(QSize(int(frame.width()), 22));
         matrix->addRow(qtTrId("IDS_DYNAMIC"));
         matrix->addRow(qtTrId("IDS_STATIC"));
+        matrix->setRadioImage(radio);
         CommonFunction::setFrame(matrix, frame);
         return matrix;
     };
     makeLabel(_viewAdvance, qtTrId("IDS_IP_SETTING_BOX"), QRectF(20, 270, 200, 20));
-    _matrixIPSet = makeMatrix(QRectF(20, 220, 140, 48));
-    makeLabel(_viewAdvance, qtTrId("IDS_IP"), QRectF(170, 226, 90, 20));
-    _setIpAddr = makeField(_viewAdvance, QRectF(260, 224, 150, 24));
+    _matrixIPSet = makeMatrix(QRectF(20, 220, 170, 48));
+    makeLabel(_viewAdvance, qtTrId("IDS_IP"), QRectF(195, 226, 110, 20));
+    _setIpAddr = makeField(_viewAdvance, QRectF(310, 224, 150, 24));
     makeLabel(_viewAdvance, qtTrId("IDS_DNS_SETTING_BOX"), QRectF(20, 190, 200, 20));
-    _matrixDNSSet = makeMatrix(QRectF(20, 140, 140, 48));
-    makeLabel(_viewAdvance, qtTrId("IDS_PRIMARY_DNS"), QRectF(170, 162, 90, 20));
-    _setDNSPrimary = makeField(_viewAdvance, QRectF(260, 160, 150, 24));
-    makeLabel(_viewAdvance, qtTrId("IDS_SECONDARY_DNS"), QRectF(170, 132, 90, 20));
-    _setDNSSecd = makeField(_viewAdvance, QRectF(260, 130, 150, 24));
+    _matrixDNSSet = makeMatrix(QRectF(20, 140, 170, 48));
+    makeLabel(_viewAdvance, qtTrId("IDS_PRIMARY_DNS"), QRectF(195, 162, 110, 20));
+    _setDNSPrimary = makeField(_viewAdvance, QRectF(310, 160, 150, 24));
+    makeLabel(_viewAdvance, qtTrId("IDS_SECONDARY_DNS"), QRectF(195, 132, 110, 20));
+    _setDNSSecd = makeField(_viewAdvance, QRectF(310, 130, 150, 24));
     for (CNSTextField* field : {_setIpAddr, _setDNSPrimary, _setDNSSecd}) {
         field->setText(QStringLiteral("0.0.0.0"));
         field->setEnabled(false);
     }
     _matrixIPType = new CNSMatrix(_viewAdvance);
-    _matrixIPType->setRadioImage(radio);
+    _matrixIPType->setCellSize(QSize(120, 22));
     for (const char* type : kIpTypes)
         _matrixIPType->addRow(latin(type));
-    CommonFunction::setFrame(_matrixIPType, QRectF(20, 30, 140, 70));
+    _matrixIPType->setRadioImage(radio);
+    CommonFunction::setFrame(_matrixIPType, QRectF(20, 22, 120, 78));
     _matrixIPType->setEnabled(false);
     connect(_matrixIPType, &CNSMatrix::selectionChanged, this, [this](int row) { actionMatrixIpType(row); });
 
@@ -595,10 +597,12 @@ void ConnectSetting::actionForSaveProfile()
         info->nAuthType = auth;
         store->saveUserAPNItem(_nLastModifyIndex, info);
     }
+    // Never dropped silently: the user learns the password is not kept.
+    const bool passwordLost = !password.isEmpty() && !store->lastWriteKeptPasswords();
     _authenProtocol->setEnabled(true);
     showAPNSetting();
     reloadTable();
-    if (!password.isEmpty() && !store->lastWriteKeptPasswords() && g_APPShell != nullptr)
+    if (passwordLost && g_APPShell != nullptr)
         g_APPShell->messageOK(qtTrId("IDS_PASSWORD_NOT_KEPT"), main);
 }
 
