@@ -154,14 +154,17 @@ public:
     ConfigHome()
     {
         QDir(AppConfig::getUserDataPath()).removeRecursively();
+        previous = g_APPShell->getAppConfig();
         config = std::make_unique<AppConfig>(&store);
         APPShell_Internal::setAppConfig(config.get());
     }
-    ~ConfigHome() { APPShell_Internal::setAppConfig(nullptr); }
+    // The application's own store (made by a whole-application test) lives on.
+    ~ConfigHome() { APPShell_Internal::setAppConfig(previous); }
     QString dataFile(const QString& name) const { return AppConfig::getUserDataPath() + QLatin1Char('/') + name; }
 
     platform::MemoryCredentialStore store;
     std::unique_ptr<AppConfig> config;
+    AppConfig* previous = nullptr;
 };
 
 inline APNInfoPtr profile(const QString& name, const QString& apn = QStringLiteral("internet"),

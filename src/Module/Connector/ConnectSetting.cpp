@@ -145,10 +145,10 @@ QWidget* ConnectSetting::buildMainView()
     connect(_tableView, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { actionForDoubleClickTableView(index.row()); });
 
-    _imgBtnAdd = makeButton(_viewMain, "IDS_ADD", QRectF(370, 294, 92, 26));
-    _imgBtnEdit = makeButton(_viewMain, "IDS_EDIT", QRectF(370, 260, 92, 26));
-    _imgBtnDelete = makeButton(_viewMain, "IDS_DELETE", QRectF(370, 226, 92, 26));
-    _imgBtnSetDef = makeButton(_viewMain, "IDS_SET_DEFAULT", QRectF(370, 192, 92, 26));
+    _imgBtnAdd = makeButton(_viewMain, "IDS_ADD", QRectF(360, 294, 92, 26));
+    _imgBtnEdit = makeButton(_viewMain, "IDS_EDIT", QRectF(360, 260, 92, 26));
+    _imgBtnDelete = makeButton(_viewMain, "IDS_DELETE", QRectF(360, 226, 92, 26));
+    _imgBtnSetDef = makeButton(_viewMain, "IDS_SET_DEFAULT", QRectF(360, 192, 92, 26));
     connect(_imgBtnAdd, &QAbstractButton::clicked, this, [this] { actionForAddProfile(); });
     connect(_imgBtnEdit, &QAbstractButton::clicked, this, [this] { actionForEditProfile(); });
     connect(_imgBtnDelete, &QAbstractButton::clicked, this, [this] { actionForDelProfile(); });
@@ -161,7 +161,7 @@ QWidget* ConnectSetting::buildMainView()
     _autoConnect = new CNSCheckBoxButton(_viewMain);
     _autoConnect->setBkImage(CommonFunction::imageNamed(QStringLiteral("Check_BTN.PNG")));
     _autoConnect->setButtonType(SkinButtonBase::Switch);
-    CommonFunction::setFrame(_autoConnect, QRectF(370, 40, 16, 16));
+    CommonFunction::setFrame(_autoConnect, QRectF(360, 40, 16, 16));
     connect(_autoConnect, &QAbstractButton::clicked, this, [this](bool on) { actionSetAutoConnect(on); });
     // The modem's auto-connect is shown in the application, not changed from it.
     _autoConnect->hide();
@@ -205,8 +205,8 @@ QWidget* ConnectSetting::buildEditorView()
     _btnPap->hide();
 
     _imgBtnAdvanced = makeButton(_viewAddProfile, "IDS_ADVANCED", QRectF(20, 20, 92, 26));
-    _imgBtnSave = makeButton(_viewAddProfile, "IDS_SAVE", QRectF(270, 20, 92, 26));
-    _imgBtnCancel = makeButton(_viewAddProfile, "IDS_CANCEL", QRectF(370, 20, 92, 26));
+    _imgBtnSave = makeButton(_viewAddProfile, "IDS_SAVE", QRectF(258, 20, 92, 26));
+    _imgBtnCancel = makeButton(_viewAddProfile, "IDS_CANCEL", QRectF(358, 20, 92, 26));
     connect(_imgBtnAdvanced, &QAbstractButton::clicked, this, [this] { actionForAdvancedInterface(); });
     connect(_imgBtnSave, &QAbstractButton::clicked, this, [this] { actionForSaveProfile(); });
     connect(_imgBtnCancel, &QAbstractButton::clicked, this, [this] { actionForCancelProfile(); });
@@ -232,13 +232,13 @@ QWidget* ConnectSetting::buildAdvancedView()
     makeLabel(_viewAdvance, qtTrId("IDS_IP_SETTING_BOX"), QRectF(20, 270, 200, 20));
     _matrixIPSet = makeMatrix(QRectF(20, 220, 170, 48));
     makeLabel(_viewAdvance, qtTrId("IDS_IP"), QRectF(195, 226, 110, 20));
-    _setIpAddr = makeField(_viewAdvance, QRectF(310, 224, 150, 24));
+    _setIpAddr = makeField(_viewAdvance, QRectF(300, 224, 150, 24));
     makeLabel(_viewAdvance, qtTrId("IDS_DNS_SETTING_BOX"), QRectF(20, 190, 200, 20));
     _matrixDNSSet = makeMatrix(QRectF(20, 140, 170, 48));
     makeLabel(_viewAdvance, qtTrId("IDS_PRIMARY_DNS"), QRectF(195, 162, 110, 20));
-    _setDNSPrimary = makeField(_viewAdvance, QRectF(310, 160, 150, 24));
+    _setDNSPrimary = makeField(_viewAdvance, QRectF(300, 160, 150, 24));
     makeLabel(_viewAdvance, qtTrId("IDS_SECONDARY_DNS"), QRectF(195, 132, 110, 20));
-    _setDNSSecd = makeField(_viewAdvance, QRectF(310, 130, 150, 24));
+    _setDNSSecd = makeField(_viewAdvance, QRectF(300, 130, 150, 24));
     for (CNSTextField* field : {_setIpAddr, _setDNSPrimary, _setDNSSecd}) {
         field->setText(QStringLiteral("0.0.0.0"));
         field->setEnabled(false);
@@ -252,8 +252,8 @@ QWidget* ConnectSetting::buildAdvancedView()
     _matrixIPType->setEnabled(false);
     connect(_matrixIPType, &CNSMatrix::selectionChanged, this, [this](int row) { actionMatrixIpType(row); });
 
-    _btnAdvOK = makeButton(_viewAdvance, "IDS_OK", QRectF(270, 20, 92, 26));
-    _btnAdvCancel = makeButton(_viewAdvance, "IDS_CANCEL", QRectF(370, 20, 92, 26));
+    _btnAdvOK = makeButton(_viewAdvance, "IDS_OK", QRectF(258, 20, 92, 26));
+    _btnAdvCancel = makeButton(_viewAdvance, "IDS_CANCEL", QRectF(358, 20, 92, 26));
     _btnAdvOK->setEnabled(false);
     connect(_btnAdvOK, &QAbstractButton::clicked, this, [this] { actionAdvOK(); });
     connect(_btnAdvCancel, &QAbstractButton::clicked, this, [this] { actionAdvCancel(); });

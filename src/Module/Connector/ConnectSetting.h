@@ -60,7 +60,7 @@ public:
     void actionForAddProfile();
     void actionForEditProfile();
     void actionForDoubleClickTableView(int row);
-    void editTextChanged();
+    Q_INVOKABLE void editTextChanged();
     void actionForSaveProfile();
     void actionForCancelProfile();
     void actionForDelProfile();
