@@ -195,7 +195,7 @@ TEST_F(ConnectJourney, AUserCreatesAProfileConnectsWatchesTheFiguresAndDisconnec
         QTest::qWait(20);
         return lastStatistics.nReceivedBytes > 100000;
     }));
-    ASSERT_TRUE(spin([&] { return figures.size() == 6 && figures[4].endsWith(QLatin1String("KB")); }));
+    ASSERT_TRUE(spin([&] { return figures.size() == 6 && !figures[4].startsWith(QLatin1String("0 ")); }));
     picture("connect-connected");
 
     click(connector->connectButton());

@@ -18,6 +18,7 @@
 #include "CommonFunction.h"
 #include "NotificationCenter.h"
 #include "TabViewFrame.h"
+#include "UserDefaults.h"
 #include "TableView/CNSTableView.h"
 #include "WorkNotification.h"
 #include "WorkerMessages.h"
@@ -149,6 +150,12 @@ QWidget* ConnectSetting::buildMainView()
     _imgBtnEdit = makeButton(_viewMain, "IDS_EDIT", QRectF(360, 260, 92, 26));
     _imgBtnDelete = makeButton(_viewMain, "IDS_DELETE", QRectF(360, 226, 92, 26));
     _imgBtnSetDef = makeButton(_viewMain, "IDS_SET_DEFAULT", QRectF(360, 192, 92, 26));
+    // Where the language's word for it is long.
+    const QString language = platform::UserDefaults::stringArrayForKey(QStringLiteral("AppleLanguages")).value(0);
+    if (language == QLatin1String("it"))
+        _imgBtnSetDef->setFont(CommonFunction::fontOfSize(9));
+    else if (language == QLatin1String("sr") || language == QLatin1String("hu"))
+        _imgBtnSetDef->setToolTip(qtTrId("IDS_SET_DEFAULT"));
     connect(_imgBtnAdd, &QAbstractButton::clicked, this, [this] { actionForAddProfile(); });
     connect(_imgBtnEdit, &QAbstractButton::clicked, this, [this] { actionForEditProfile(); });
     connect(_imgBtnDelete, &QAbstractButton::clicked, this, [this] { actionForDelProfile(); });
