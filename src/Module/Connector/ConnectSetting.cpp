@@ -311,12 +311,7 @@ QStringList ConnectSetting::tableRows() const
 
 void ConnectSetting::send(const char* message, const QVariant& value)
 {
-    if (_workNotification == nullptr)
-        return;
-    if (value.isValid())
-        _workNotification->sendASyncWorkMessage(latin(message), QVariantMap{{latin(kValueObjectKey), value}});
-    else
-        _workNotification->sendASyncWorkMessage(latin(message));
+    sendToWorker(_workNotification, message, value);
 }
 
 // --- the list ---------------------------------------------------------------------
@@ -583,25 +578,23 @@ void ConnectSetting::actionForSaveProfile()
             g_APPShell->messageOK(qtTrId("IDS_PROFILE_NAME_EXISTS"), main);
         return;
     }
+    auto fill = [&](APNInfo& info) {
+        info.strAccount = name;
+        info.strDialNum = number;
+        info.strUserName = user;
+        info.strPassword = password;
+        info.strApn = apn;
+        info.nAuthType = auth;
+    };
     if (_blEditForAddNew) {
         auto info = std::make_shared<APNInfo>();
-        info->strAccount = name;
-        info->strDialNum = number;
-        info->strUserName = user;
-        info->strPassword = password;
-        info->strApn = apn;
-        info->nAuthType = auth;
+        fill(*info);
         store->addUserAPNItem(info);
     } else {
         if (_nLastModifyIndex < 0 || _nLastModifyIndex >= store->getUserApnList().size())
             return;
         const APNInfoPtr info = store->getUserApnList().at(_nLastModifyIndex);
-        info->strAccount = name;
-        info->strDialNum = number;
-        info->strUserName = user;
-        info->strPassword = password;
-        info->strApn = apn;
-        info->nAuthType = auth;
+        fill(*info);
         store->saveUserAPNItem(_nLastModifyIndex, info);
     }
     // Never dropped silently: the user learns the password is not kept.
@@ -737,12 +730,10 @@ void ConnectSetting::applyLteProfile(const APNInfoPtr& profile)
 
 void ConnectSetting::handleNotifyNetworkGetInfo(const platform::Notification& note)
 {
-    if (WorkNotification::GetErrorCode(note.userInfo) != 0)
+    const auto answer = answerObject<BLNetworkInfo>(note);
+    if (!answer)
         return;
-    const QVariant value = WorkNotification::GetValueObject(note.userInfo);
-    if (!value.canConvert<BLNetworkInfo>())
-        return;
-    const auto info = value.value<BLNetworkInfo>();
+    const BLNetworkInfo& info = *answer;
     CNSLOG(CNSLOG_NORMAL, "handleNotifyNetworkGetInfo, line 2590, %d", info.nMode);
     if (info.nBearer == kBearerLte && _networkBearer != kBearerLte) {
         CNSLOG(CNSLOG_NORMAL, "LTE net for test, line 2588");
@@ -809,12 +800,10 @@ void ConnectSetting::handleGetEquipmentInfo(const platform::Notification& note)
 
 void ConnectSetting::handleGetIPTypeInfo(const platform::Notification& note)
 {
-    if (WorkNotification::GetErrorCode(note.userInfo) != 0)
+    const auto answer = answerObject<SysIPType>(note);
+    if (!answer)
         return;
-    const QVariant value = WorkNotification::GetValueObject(note.userInfo);
-    if (!value.canConvert<SysIPType>())
-        return;
-    const auto type = value.value<SysIPType>();
+    const SysIPType& type = *answer;
     m_lastIpType = type;
     const QString upper = type.ipType.toUpper();
     int cell = -1;

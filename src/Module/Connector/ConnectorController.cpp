@@ -363,14 +363,19 @@ void ConnectorController::reset()
     g_bFlagFirstStatistic = false;
 }
 
-void ConnectorController::send(const char* message, const QVariant& value)
+void sendToWorker(WorkNotification* sender, const char* message, const QVariant& value)
 {
-    if (_workNotification == nullptr)
+    if (sender == nullptr)
         return;
     if (value.isValid())
-        _workNotification->sendASyncWorkMessage(latin(message), QVariantMap{{latin(kValueObjectKey), value}});
+        sender->sendASyncWorkMessage(latin(message), QVariantMap{{latin(kValueObjectKey), value}});
     else
-        _workNotification->sendASyncWorkMessage(latin(message));
+        sender->sendASyncWorkMessage(latin(message));
+}
+
+void ConnectorController::send(const char* message, const QVariant& value)
+{
+    sendToWorker(_workNotification, message, value);
 }
 
 // --- the button -------------------------------------------------------------------
@@ -671,11 +676,8 @@ void ConnectorController::handleNotifyGetStatistics(const platform::Notification
         saveTrafficInto(_gDate);
         _gDate = current;
     }
-    const QVariant value = WorkNotification::GetValueObject(note.userInfo);
-    if (!value.canConvert<BLConnectStatistics>())
-        return;
-    const auto statistics = value.value<BLConnectStatistics>();
-    if (statistics.nDurationSeconds == 0)
+    const auto statistics = answerObject<BLConnectStatistics>(note);
+    if (!statistics || statistics->nDurationSeconds == 0)
         return;
     _lastReceivedConnectStatics = statistics;
     setUIStatistics(statistics);
