@@ -53,20 +53,12 @@ protected:
         home = std::make_unique<ConfigHome>();
         platform::Bundle::setResourcesPath(previous);
 
-        APPShell_Internal::setWorkResponser(&worker);
-        DeviceInfo device;
-        device.blOK = true;
-        device.strImsi = kImsi;
-        APPShell_Internal::setDeviceInfo(device);
-        APPShell_Internal::setDeviceFoundOK(true);
+        stickFound(worker, kImsi);
     }
     void TearDown() override
     {
-        closeAlerts();
         page.reset();
-        APPShell_Internal::setWorkResponser(nullptr);
-        APPShell_Internal::setDeviceFoundOK(false);
-        APPShell_Internal::reset();
+        stickGone();
     }
     AppConfig& config() { return *home->config; }
     void users(const QStringList& names)
