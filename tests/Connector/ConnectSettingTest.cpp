@@ -304,6 +304,28 @@ TEST_F(ProfilePage, TheModemsAutoConnectReachesTheFacade)
     EXPECT_FALSE(g_APPShell->getAutoConnectFlag());
 }
 
+TEST_F(ProfilePage, ChangingTheModemsAutoConnectAsksFirst)
+{
+    open();
+    const QString set = QString::fromLatin1(MESSAGE_SET_ECM_AUTO_CONNECT);
+    page->actionSetAutoConnect(true);
+    EXPECT_EQ(shownAlerts(), QStringList{qtTrId("IDS_WARNING_RESET")});
+    closeAlerts();
+    page->autoConnectSheetDidEnd(nullptr, 0, QVariant());
+    EXPECT_FALSE(page->autoConnectChecked());
+    EXPECT_EQ(worker.last(set), nullptr);
+
+    page->actionSetAutoConnect(true);
+    closeAlerts();
+    page->autoConnectSheetDidEnd(nullptr, 1, QVariant());
+    ASSERT_NE(worker.last(set), nullptr);
+    const auto sent = worker.last(set)->value().value<SetECMAutoConnect>();
+    EXPECT_EQ(sent.nState, 1);
+    EXPECT_TRUE(sent.bIsCfun);
+    EXPECT_TRUE(page->autoConnectChecked());
+    EXPECT_FALSE(page->autoConnectEnabled()) << "until the modem's next answer";
+}
+
 TEST_F(ProfilePage, PicturesOfTheThreeViews)
 {
     users({"Home", "Work"});
