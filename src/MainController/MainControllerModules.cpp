@@ -6,6 +6,7 @@
 #include "PINController.h"
 #include "PhoneBookContoroller.h"
 #include "SMSController.h"
+#include "ConnectorController.h"
 
 // The application's modules, in the shell's creation order. A page that is
 // not part of the application yet has no maker, so its place stays empty.
@@ -18,5 +19,6 @@ MainController::ModuleMakers MainController::defaultModuleMakers()
     makers.network = [] { return new NetworkController(); };
     makers.phoneBook = [] { return new PhoneBookContoroller(); };
     makers.sms = [] { return new SMSController; };
+    makers.connector = [] { return new ConnectorController(); };
     return makers;
 }
