@@ -227,9 +227,19 @@ int ComOperation::openCom(const char* path)
     struct termios tio;
     std::memset(&tio, 0, sizeof tio);
     tcgetattr(fd, &tio);
+    // The line speed lives in the control flags here: keep the port's own
+    // speed, and never leave it at 0, which means hang up.
+    speed_t ospeed = cfgetospeed(&tio);
+    speed_t ispeed = cfgetispeed(&tio);
+    if (ospeed == B0)
+        ospeed = B115200;
+    if (ispeed == B0)
+        ispeed = ospeed;
     tio.c_iflag = IGNPAR;
     tio.c_oflag = 0;
     tio.c_cflag = CS8 | CSTOPB | CREAD | PARENB | CLOCAL | CRTSCTS;
+    cfsetospeed(&tio, ospeed);
+    cfsetispeed(&tio, ispeed);
     tio.c_lflag = 0;
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;

@@ -4,6 +4,11 @@
 #include <chrono>
 #include <thread>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include "ComOperation.h"
 #include "StickPortFixture.h"
 #include "SystemFeature.h"
@@ -306,5 +311,37 @@ TEST(ComOperationMask, SecretsAreMaskedInCommandsAndEchoes)
         EXPECT_EQ(MaskSecrets(row.command, row.command), row.masked);
         std::string echoed = std::string(row.command) + "\r\nOK\r\n";
         EXPECT_EQ(MaskSecrets(row.command, echoed), std::string(row.masked) + "\r\nOK\r\n");
+    }
+}
+
+TEST(ComOperationLine, OpenKeepsThePortsLineSpeedAndNeverLeavesItAtZero)
+{
+    struct Row {
+        speed_t before, after;
+    } rows[] = {{B9600, B9600}, {B460800, B460800}, {B0, B115200}};
+    for (const auto& row : rows) {
+        int master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        std::string path = ptsname(master);
+        int probe = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(probe, 0);
+        struct termios tio;
+        ASSERT_EQ(tcgetattr(probe, &tio), 0);
+        cfsetospeed(&tio, row.before);
+        cfsetispeed(&tio, row.before);
+        ASSERT_EQ(tcsetattr(probe, TCSANOW, &tio), 0);
+
+        ComOperation port;
+        ASSERT_EQ(port.openCom(path.c_str()), 0);
+        ASSERT_EQ(tcgetattr(probe, &tio), 0);
+        EXPECT_EQ(cfgetospeed(&tio), row.after) << row.before;
+        EXPECT_EQ(cfgetispeed(&tio), row.after) << row.before;
+        EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        EXPECT_TRUE(tio.c_cflag & CREAD);
+        port.reset();
+        ::close(probe);
+        ::close(master);
     }
 }
