@@ -141,7 +141,18 @@ void Firmware::output(const std::string& bytes, int delayMs, bool abortable)
 
 void Firmware::unsolicited(const std::string& line) { output("\r\n" + line + "\r\n", 0); }
 
-void Firmware::unsolicitedInsideNextAnswer(const std::string& line) { m_inside.push_back(line); }
+void Firmware::unsolicitedInsideNextAnswer(const std::string& line, int afterLine)
+{
+    m_inside.emplace_back(line, afterLine);
+}
+
+void Firmware::flood(const std::string& line, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += "\r\n" + line + "\r\n";
+    output(out, 0);
+}
 
 void Firmware::input(const std::string& bytes)
 {
@@ -409,24 +420,30 @@ void Firmware::sendReply(const Reply& reply, const std::vector<std::string>& ext
     std::vector<std::string> lines = extraLines;
     lines.insert(lines.end(), reply.lines.begin(), reply.lines.end());
 
-    std::vector<std::string> inside;
+    std::vector<std::pair<std::string, int>> inside;
     inside.swap(m_inside);
+    // Lines put inside the answer go after the given number of its lines.
+    std::vector<std::string> all;
+    for (std::size_t i = 0; i <= lines.size(); ++i) {
+        for (const auto& [u, after] : inside) {
+            std::size_t at = after < 0 ? 0 : static_cast<std::size_t>(after);
+            if (at == i || (i == lines.size() && at > i))
+                all.push_back(u);
+        }
+        if (i < lines.size())
+            all.push_back(lines[i]);
+    }
 
     std::string out;
     const char* crlf = m_verbose ? "\r\n" : "";
-    bool first = true;
-    for (const auto& line : lines) {
-        out += "\r\n" + line + "\r\n";
-        if (first) {
-            for (const auto& u : inside)
-                out += "\r\n" + u + "\r\n";
-            inside.clear();
-            first = false;
-        }
+    if (m_compact && !all.empty()) {
+        out += "\r\n";
+        for (const auto& line : all)
+            out += line + "\r\n";
+    } else {
+        for (const auto& line : all)
+            out += "\r\n" + line + "\r\n";
     }
-    for (const auto& u : inside)
-        out += "\r\n" + u + "\r\n";
-
     if (reply.final == Reply::Prompt) {
         m_promptHandler = reply.onBody;
         m_promptBody.clear();

@@ -121,8 +121,15 @@ public:
 
     // Sends an unsolicited result line now (framed by CR LF pairs).
     void unsolicited(const std::string& line);
-    // Puts an unsolicited line inside the next answer, after its first line.
-    void unsolicitedInsideNextAnswer(const std::string& line);
+    // Puts an unsolicited line inside the next answer, after its first line
+    // (afterLine: after that many of the answer's lines; past the last: after all).
+    void unsolicitedInsideNextAnswer(const std::string& line, int afterLine = 1);
+    // Sends the same unsolicited line times times in one burst.
+    void flood(const std::string& line, int times);
+    // V.250 framing of information text: the lines of an answer, and lines
+    // put inside it, separated by a single CR LF instead of each framed by
+    // its own pairs.
+    void setCompactFraming(bool compact) { m_compact = compact; }
 
     void addCommand(const std::string& name, Handler handler);
 
@@ -190,7 +197,8 @@ private:
     std::function<Reply(const std::string&)> m_promptHandler;
     std::string m_promptBody;
 
-    std::vector<std::string> m_inside;
+    std::vector<std::pair<std::string, int>> m_inside; // line, after how many answer lines
+    bool m_compact = false;
     int m_chunk = 0;
     int m_gapMs = 0;
     std::vector<std::string> m_received;

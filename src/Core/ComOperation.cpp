@@ -51,20 +51,59 @@ template <class Pred> bool anyLine(const std::string& text, Pred pred)
     return false;
 }
 
+// Position of the first line of text that begins with prefix, or npos.
+std::size_t findLineStartingWith(const std::string& text, std::string_view prefix)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = text.size();
+        if (std::string_view(text.data() + pos, end - pos).substr(0, prefix.size()) == prefix)
+            return pos;
+        pos = end + 1;
+    }
+    return std::string::npos;
+}
+
+bool isFinalLine(std::string_view line);
+
 // A final result counts only as a whole line: "OK", "ERROR", or a line that
 // begins "+CME ERROR:" / "+CMS ERROR:". Data lines that merely contain the
 // words (an SMS text, an operator name) do not end the exchange.
 bool hasFinalResult(const std::string& text)
 {
-    return anyLine(text, [](std::string_view line) {
-        for (const char* row : _gszResponseMatchTable) {
-            std::string_view r(row);
-            bool prefixRow = r.back() == ':';
-            if (prefixRow ? line.substr(0, r.size()) == r : line == r)
-                return true;
+    return anyLine(text, [](std::string_view line) { return isFinalLine(line); });
+}
+
+bool isFinalLine(std::string_view line)
+{
+    for (const char* row : _gszResponseMatchTable) {
+        std::string_view r(row);
+        bool prefixRow = r.back() == ':';
+        if (prefixRow ? line.substr(0, r.size()) == r : line == r)
+            return true;
+    }
+    return false;
+}
+
+// Where the text after the first final result line begins, or npos.
+std::size_t afterFirstFinal(const std::string& text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            return std::string::npos;
+        if (end > pos && isFinalLine(std::string_view(text.data() + pos, end - pos))) {
+            std::size_t next = end + 1;
+            if (text[end] == '\r' && next < text.size() && text[next] == '\n')
+                ++next;
+            return next;
         }
-        return false;
-    });
+        pos = end + 1;
+    }
+    return std::string::npos;
 }
 
 bool startsWithNoCase(const std::string& s, const char* prefix);
@@ -154,7 +193,66 @@ std::string maskCommand(const std::string& command)
     return s;
 }
 
+bool isLineStart(const std::string& text, std::size_t pos)
+{
+    return pos == 0 || text[pos - 1] == '\n' || text[pos - 1] == '\r';
+}
+
+// Cuts the report lines of the table out of text, in table order.
+void cutReports(std::string& text, const char* prefix, std::vector<UnsolicitedReportDataType>& out)
+{
+    for (int type = 0; type < _gUnsolicitedReportTableArrayCount; ++type) {
+        const char* row = _gszUnsolicitedReportTable[type];
+        std::size_t rowLen = std::strlen(row);
+        bool keepOne = prefix != nullptr && std::strstr(prefix, row) != nullptr;
+        bool leftOne = false;
+
+        std::size_t pos = text.find(row);
+        while (pos != std::string::npos) {
+            // A report counts only at the start of a line.
+            if (!isLineStart(text, pos)) {
+                pos = text.find(row, pos + rowLen);
+                continue;
+            }
+            std::size_t end = text.find_first_of("\r\n", pos + rowLen);
+            if (end == std::string::npos)
+                break; // the line is not complete yet: it stays in the text
+            // The line's own terminator: CR LF, or a lone CR or LF.
+            std::size_t next = end + 1;
+            if (text[end] == '\r' && next < text.size() && text[next] == '\n')
+                ++next;
+            if (keepOne && !leftOne) {
+                leftOne = true;
+                pos = text.find(row, next);
+                continue;
+            }
+            out.push_back({static_cast<unsolicited_report_e_type>(type),
+                           std::string(cszCRLF) + text.substr(pos, end - pos) + cszCRLF});
+            // The line goes with its terminator; the break before it stays,
+            // so the lines around it keep their framing.
+            text.erase(pos, next - pos);
+            pos = text.find(row, pos);
+        }
+    }
+}
+
 } // namespace
+
+bool HasLineStartingWith(const std::string& text, const char* prefix)
+{
+    if (prefix == nullptr || *prefix == '\0')
+        return false;
+    return findLineStartingWith(text, prefix) != std::string::npos;
+}
+
+ExchangeFrame ScanExchangeText(const std::string& text, const char* prefix, bool callResults)
+{
+    ExchangeFrame frame;
+    frame.text = text;
+    cutReports(frame.text, prefix, frame.reports);
+    frame.finalResult = hasFinalResult(frame.text) || (callResults && hasCallResult(frame.text));
+    return frame;
+}
 
 std::string MaskSecrets(const std::string& command, const std::string& text)
 {
@@ -211,6 +309,7 @@ int ComOperation::openCom(const char* path)
         closeLocked();
     m_cancel = false;
     m_copsCancel = false;
+    m_stale = false; // pending input is flushed below
     if (path == nullptr)
         return COM_OPEN_FAILED;
     std::string target = path; // path may be m_devicePath itself
@@ -310,39 +409,28 @@ std::size_t ComOperation::unsolicitedReportCount()
     return m_reports.size();
 }
 
+void ComOperation::queueReport(UnsolicitedReportDataType report)
+{
+    // A modem repeating itself (the same new-message line again and again)
+    // must not bury what comes after it.
+    for (const auto* waiting : m_reports) {
+        if (waiting->type == report.type && waiting->line == report.line)
+            return;
+    }
+    if (m_reports.size() >= kMaxQueuedReports) {
+        std::unique_ptr<UnsolicitedReportDataType> oldest(m_reports.front());
+        m_reports.pop_front();
+        CNSLOG(CNSLOG_WARNNING, "report queue full, dropped: %s", oldest->line.c_str());
+    }
+    m_reports.push_back(new UnsolicitedReportDataType(std::move(report)));
+}
+
 void ComOperation::checkUnsolicitedReport(std::string& text, const char* prefix)
 {
-    for (int type = 0; type < _gUnsolicitedReportTableArrayCount; ++type) {
-        const char* row = _gszUnsolicitedReportTable[type];
-        std::size_t rowLen = std::strlen(row);
-        bool keepOne = prefix != nullptr && std::strstr(prefix, row) != nullptr;
-        bool leftOne = false;
-        std::list<std::string> cut;
-
-        std::size_t pos = text.find(row);
-        while (pos != std::string::npos) {
-            // A report counts only at the start of a line.
-            if (pos < 2 || text.compare(pos - 2, 2, cszCRLF) != 0) {
-                pos = text.find(row, pos + rowLen);
-                continue;
-            }
-            std::size_t start = pos - 2;
-            std::size_t close = text.find(cszCRLF, pos);
-            if (close == std::string::npos)
-                break; // the line is not complete yet: it stays in the text
-            if (keepOne && !leftOne) {
-                leftOne = true;
-                pos = text.find(row, pos + rowLen);
-                continue;
-            }
-            cut.push_back(text.substr(start, close + 2 - start));
-            // The closing LF stays, so the text keeps its line structure.
-            text.erase(start, close + 1 - start);
-            pos = text.find(row, start);
-        }
-        for (auto& line : cut)
-            m_reports.push_back(new UnsolicitedReportDataType{static_cast<unsolicited_report_e_type>(type), std::move(line)});
-    }
+    std::vector<UnsolicitedReportDataType> cut;
+    cutReports(text, prefix, cut);
+    for (auto& report : cut)
+        queueReport(std::move(report));
 }
 
 void ComOperation::drainPending()
@@ -383,6 +471,45 @@ bool ComOperation::writeAll(const char* data, std::size_t size, uint32_t start, 
     return true;
 }
 
+int ComOperation::synchronise()
+{
+    // Everything that arrives before the probe's own answer belongs to an
+    // earlier exchange: its report lines are queued, the rest dropped.
+    drainPending();
+    uint32_t start = m_ticks();
+    if (!writeAll(kSyncProbe, std::strlen(kSyncProbe), start, kSyncTicks))
+        return COM_WRITE_FAILED;
+    std::string text;
+    char buffer[kReadSize];
+    while (static_cast<uint32_t>(m_ticks() - start) <= kSyncTicks) {
+        if (m_cancel.exchange(false))
+            return COM_CANCELLED;
+        struct pollfd p{m_fd, POLLIN, 0};
+        struct timespec wait{0, 500000};
+        ppoll(&p, 1, &wait, nullptr);
+        ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n <= 0)
+            continue;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (!endsWith(text, cszCRLF))
+            continue;
+        std::size_t at = findLineStartingWith(text, kSyncAnswer);
+        if (at != std::string::npos && hasFinalResult(text.substr(at))) {
+            checkUnsolicitedReport(text, nullptr);
+            m_stale = false;
+            return COM_SUCCESS;
+        }
+    }
+    // No answer to the probe in time: the port stays stale, and the
+    // command's own answer is checked against its prefix.
+    if (!text.empty()) {
+        if (!endsWith(text, cszCRLF))
+            text += cszCRLF;
+        checkUnsolicitedReport(text, nullptr);
+    }
+    return COM_SUCCESS;
+}
+
 int ComOperation::writeCom(const char* command, const char* prefix, int seconds, std::string& answer)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -390,6 +517,7 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
     bool isCall = command != nullptr && isCallCommand(command);
     // A call command keeps its own "NO CARRIER" as its result, not as a report.
     const char* reportPrefix = isCall && prefix == nullptr ? "NO CARRIER" : prefix;
+    bool checkPrefix = prefix != nullptr && *prefix != '\0';
     uint32_t limit = static_cast<uint32_t>(seconds) * 60;
 
     if (m_fd < 0)
@@ -397,6 +525,11 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
     if (command == nullptr || *command == '\0')
         return COM_WRITE_FAILED;
 
+    if (m_stale) {
+        int rc = synchronise();
+        if (rc != COM_SUCCESS)
+            return rc;
+    }
     drainPending();
     uint32_t start = m_ticks();
     if (!writeAll(command, std::strlen(command), start, limit))
@@ -405,15 +538,19 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
     std::string text;
     char buffer[kReadSize];
     while (true) {
-        if (m_cancel.exchange(false))
+        if (m_cancel.exchange(false)) {
+            m_stale = true;
             return COM_CANCELLED;
+        }
         if (isCops && m_copsCancel) {
             char esc = kEsc;
             [[maybe_unused]] ssize_t ignored = ::write(m_fd, &esc, 1);
             m_copsCancel = false;
+            m_stale = true;
             return COM_CANCELLED;
         }
         if (static_cast<uint32_t>(m_ticks() - start) > limit) {
+            m_stale = true;
             if (++m_nTimeOut <= 40)
                 return COM_TIMEOUT;
             // Every 41st time-out the port is opened anew, in case the
@@ -421,6 +558,7 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
             std::string path = m_devicePath;
             closeLocked();
             openCom(path.c_str());
+            m_stale = true;
             m_nTimeOut = 0;
             return COM_TIMEOUT;
         }
@@ -436,6 +574,24 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
         if (text.size() >= 3 && endsWith(text, cszCRLF)) {
             checkUnsolicitedReport(text, reportPrefix);
             if (hasFinalResult(text) || (isCall && hasCallResult(text))) {
+                if (m_stale && checkPrefix) {
+                    // Unsynchronised: an answer up to a final result without
+                    // this command's answer line is an earlier command's.
+                    bool ours = false;
+                    while (true) {
+                        std::size_t cut = afterFirstFinal(text);
+                        if (cut == std::string::npos)
+                            break;
+                        if (HasLineStartingWith(text.substr(0, cut), prefix)) {
+                            ours = true;
+                            break;
+                        }
+                        text.erase(0, cut);
+                    }
+                    if (!ours)
+                        continue;
+                    m_stale = false;
+                }
                 answer = text;
                 m_copsCancel = false;
                 return COM_SUCCESS;
