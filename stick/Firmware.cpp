@@ -327,6 +327,10 @@ bool Firmware::parseAndRun(const std::string& body, std::vector<std::string>& li
                 last.final = Reply::Nothing;
                 output(fault->text, 0);
                 return false;
+            case Fault::Ok:
+                output(fault->text, 0);
+                last = Reply::ok();
+                return false;
             case Fault::Delay: {
                 Reply r = dispatch(command);
                 lines.insert(lines.end(), r.lines.begin(), r.lines.end());

@@ -96,7 +96,8 @@ public:
 
 // A fault the next matching command(s) meet.
 struct Fault {
-    enum Kind { NoAnswer, Delay, Error, CmeError, CmsError, Garbage };
+    // Ok: the text (if any) and then "OK", without running the command.
+    enum Kind { NoAnswer, Delay, Error, CmeError, CmsError, Garbage, Ok };
     Kind kind = NoAnswer;
     int delayMs = 0;  // Delay: how late the normal answer comes
     std::string text; // CME text, CMS number, or the garbage bytes
