@@ -102,6 +102,7 @@ struct Fault {
     int delayMs = 0;  // Delay: how late the normal answer comes
     std::string text; // CME text, CMS number, or the garbage bytes
     int times = -1;   // how many commands it hits; -1: until cleared
+    int after = 0;    // how many matching commands pass untouched first
 };
 
 class Firmware {
@@ -124,7 +125,12 @@ public:
     void unsolicited(const std::string& line);
     // Puts an unsolicited line inside the next answer, after its first line
     // (afterLine: after that many of the answer's lines; past the last: after all).
-    void unsolicitedInsideNextAnswer(const std::string& line, int afterLine = 1);
+    // In compact framing a line put inside is framed like the answer's own
+    // lines, or with ownPairs by CR LF pairs of its own.
+    void unsolicitedInsideNextAnswer(const std::string& line, int afterLine = 1, bool ownPairs = false);
+    // The same, inside the next answer to the named command ("+CMGL").
+    void unsolicitedInsideAnswerTo(const std::string& command, const std::string& line, int afterLine,
+                                   bool ownPairs = false);
     // Sends the same unsolicited line times times in one burst.
     void flood(const std::string& line, int times);
     // V.250 framing of information text: the lines of an answer, and lines
@@ -198,7 +204,14 @@ private:
     std::function<Reply(const std::string&)> m_promptHandler;
     std::string m_promptBody;
 
-    std::vector<std::pair<std::string, int>> m_inside; // line, after how many answer lines
+    struct Inside {
+        std::string line;
+        int after; // after how many of the answer's lines
+        bool ownPairs;
+        std::string command; // empty: any
+    };
+    std::vector<Inside> m_inside;
+    std::string m_lastCommand; // name of the last command run
     bool m_compact = false;
     int m_chunk = 0;
     int m_gapMs = 0;
