@@ -327,6 +327,20 @@ bool ComOperation::writeAll(const char* data, std::size_t size, uint32_t start, 
     return true;
 }
 
+bool ComOperation::readSome(std::string& text)
+{
+    // One pass of the wait: half a millisecond for input, then what is there.
+    char buffer[kReadSize];
+    struct pollfd p{m_fd, POLLIN, 0};
+    struct timespec wait{0, 500000};
+    ppoll(&p, 1, &wait, nullptr);
+    ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+    if (n <= 0)
+        return false;
+    text.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
 int ComOperation::synchronise()
 {
     // Everything that arrives before the probe's own answer belongs to an
@@ -336,17 +350,11 @@ int ComOperation::synchronise()
     if (!writeAll(kSyncProbe, std::strlen(kSyncProbe), start, kSyncTicks))
         return COM_WRITE_FAILED;
     std::string text;
-    char buffer[kReadSize];
     while (static_cast<uint32_t>(m_ticks() - start) <= kSyncTicks) {
         if (m_cancel.exchange(false))
             return COM_CANCELLED;
-        struct pollfd p{m_fd, POLLIN, 0};
-        struct timespec wait{0, 500000};
-        ppoll(&p, 1, &wait, nullptr);
-        ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-        if (n <= 0)
+        if (!readSome(text))
             continue;
-        text.append(buffer, static_cast<std::size_t>(n));
         if (!endsWith(text, cszCRLF))
             continue;
         std::size_t at = findLineStartingWith(text, kSyncAnswer);
@@ -392,7 +400,6 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
         return COM_WRITE_FAILED;
 
     std::string text;
-    char buffer[kReadSize];
     while (true) {
         if (m_cancel.exchange(false)) {
             m_stale = true;
@@ -419,13 +426,8 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
             return COM_TIMEOUT;
         }
 
-        struct pollfd p{m_fd, POLLIN, 0};
-        struct timespec wait{0, 500000};
-        ppoll(&p, 1, &wait, nullptr);
-        ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-        if (n <= 0)
+        if (!readSome(text))
             continue;
-        text.append(buffer, static_cast<std::size_t>(n));
 
         if (text.size() >= 3 && endsWith(text, cszCRLF)) {
             checkUnsolicitedReport(text, reportPrefix);

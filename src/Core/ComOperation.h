@@ -116,6 +116,7 @@ private:
     void clearQueue();
     void queueReport(UnsolicitedReportDataType report);
     int synchronise();
+    bool readSome(std::string& text);
 
     std::recursive_mutex m_lock;
     std::atomic<int> m_fd{-1};

@@ -16,6 +16,16 @@ protected:
         LayerOnStickFixture::SetUp();
         layer->PBSetMeFlag(false);
     }
+    // The names on the stick's SIM, by index.
+    std::vector<std::u16string> simNames()
+    {
+        return device->withFirmware([](stick::Firmware& fw) {
+            std::vector<std::u16string> out;
+            for (const auto& [i, e] : fw.feature<stick::PhonebookFeature>().sim.entries)
+                out.push_back(e.name);
+            return out;
+        });
+    }
     std::vector<TPbItem> list()
     {
         std::list<TPbItem> items;
@@ -85,13 +95,7 @@ TEST_F(PhonebookEndToEnd, AnAddAfterAFailedReadDoesNotOverwrite)
     int index = 0;
     ASSERT_EQ(layer->PBAddItem({0, {L"Three", "333"}}, index), 0);
     EXPECT_EQ(index, 3);
-    auto names = device->withFirmware([](stick::Firmware& fw) {
-        std::vector<std::u16string> out;
-        for (const auto& [i, e] : fw.feature<stick::PhonebookFeature>().sim.entries)
-            out.push_back(e.name);
-        return out;
-    });
-    EXPECT_EQ(names, (std::vector<std::u16string>{u"One", u"Two", u"Three"}));
+    EXPECT_EQ(simNames(), (std::vector<std::u16string>{u"One", u"Two", u"Three"}));
 }
 
 TEST_F(PhonebookEndToEnd, AnEmptyReadOfAUsedBookIsAFailedRead)
@@ -109,13 +113,7 @@ TEST_F(PhonebookEndToEnd, AnEmptyReadOfAUsedBookIsAFailedRead)
     int index = 0;
     ASSERT_EQ(layer->PBAddItem({0, {L"Three", "333"}}, index), 0);
     EXPECT_EQ(index, 3);
-    auto names = device->withFirmware([](stick::Firmware& fw) {
-        std::vector<std::u16string> out;
-        for (const auto& [i, e] : fw.feature<stick::PhonebookFeature>().sim.entries)
-            out.push_back(e.name);
-        return out;
-    });
-    EXPECT_EQ(names, (std::vector<std::u16string>{u"One", u"Two", u"Three"}));
+    EXPECT_EQ(simNames(), (std::vector<std::u16string>{u"One", u"Two", u"Three"}));
 }
 
 TEST_F(PhonebookEndToEnd, WriteAndDeleteStopAtOnceWhenTheStickGoes)
