@@ -141,7 +141,24 @@ void Firmware::output(const std::string& bytes, int delayMs, bool abortable)
 
 void Firmware::unsolicited(const std::string& line) { output("\r\n" + line + "\r\n", 0); }
 
-void Firmware::unsolicitedInsideNextAnswer(const std::string& line) { m_inside.push_back(line); }
+void Firmware::unsolicitedInsideNextAnswer(const std::string& line, int afterLine, bool ownPairs)
+{
+    m_inside.push_back({line, afterLine, ownPairs, {}});
+}
+
+void Firmware::unsolicitedInsideAnswerTo(const std::string& command, const std::string& line, int afterLine,
+                                         bool ownPairs)
+{
+    m_inside.push_back({line, afterLine, ownPairs, upper(command)});
+}
+
+void Firmware::flood(const std::string& line, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += "\r\n" + line + "\r\n";
+    output(out, 0);
+}
 
 void Firmware::input(const std::string& bytes)
 {
@@ -197,6 +214,10 @@ std::optional<Fault> Firmware::takeFault(const AtCommand& command)
         auto it = m_faults.find(key);
         if (it == m_faults.end())
             continue;
+        if (it->second.after > 0) {
+            --it->second.after;
+            return std::nullopt;
+        }
         Fault fault = it->second;
         if (it->second.times > 0 && --it->second.times == 0)
             m_faults.erase(it);
@@ -316,6 +337,10 @@ bool Firmware::parseAndRun(const std::string& body, std::vector<std::string>& li
                 last.final = Reply::Nothing;
                 output(fault->text, 0);
                 return false;
+            case Fault::Ok:
+                output(fault->text, 0);
+                last = Reply::ok();
+                return false;
             case Fault::Delay: {
                 Reply r = dispatch(command);
                 lines.insert(lines.end(), r.lines.begin(), r.lines.end());
@@ -342,6 +367,7 @@ bool Firmware::parseAndRun(const std::string& body, std::vector<std::string>& li
 Reply Firmware::dispatch(const AtCommand& command)
 {
     const std::string& name = command.name;
+    m_lastCommand = name;
     if (name == "E") {
         m_echo = command.args != "0";
         return Reply::ok();
@@ -406,27 +432,57 @@ std::string Firmware::finalText(const Reply& reply) const
 
 void Firmware::sendReply(const Reply& reply, const std::vector<std::string>& extraLines)
 {
-    std::vector<std::string> lines = extraLines;
-    lines.insert(lines.end(), reply.lines.begin(), reply.lines.end());
+    std::vector<std::string> lines;
+    for (const auto* group : {&extraLines, &reply.lines}) {
+        for (const auto& line : *group) {
+            if (!m_compact) {
+                lines.push_back(line);
+                continue;
+            }
+            // One information response of several lines (a message list):
+            // in compact framing its lines count one by one.
+            std::size_t pos = 0;
+            while (true) {
+                std::size_t end = line.find("\r\n", pos);
+                lines.push_back(line.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+                if (end == std::string::npos)
+                    break;
+                pos = end + 2;
+            }
+        }
+    }
 
-    std::vector<std::string> inside;
-    inside.swap(m_inside);
+    std::vector<Inside> inside;
+    for (auto it = m_inside.begin(); it != m_inside.end();) {
+        if (it->command.empty() || it->command == m_lastCommand) {
+            inside.push_back(std::move(*it));
+            it = m_inside.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Lines put inside the answer go after the given number of its lines.
+    std::vector<std::string> all;
+    for (std::size_t i = 0; i <= lines.size(); ++i) {
+        for (const auto& u : inside) {
+            std::size_t at = u.after < 0 ? 0 : static_cast<std::size_t>(u.after);
+            if (at == i || (i == lines.size() && at > i))
+                all.push_back(m_compact && u.ownPairs ? "\r\n" + u.line + "\r\n" : u.line);
+        }
+        if (i < lines.size())
+            all.push_back(lines[i]);
+    }
 
     std::string out;
     const char* crlf = m_verbose ? "\r\n" : "";
-    bool first = true;
-    for (const auto& line : lines) {
-        out += "\r\n" + line + "\r\n";
-        if (first) {
-            for (const auto& u : inside)
-                out += "\r\n" + u + "\r\n";
-            inside.clear();
-            first = false;
-        }
+    if (m_compact && !all.empty()) {
+        out += "\r\n";
+        for (const auto& line : all)
+            out += line + "\r\n";
+    } else {
+        for (const auto& line : all)
+            out += "\r\n" + line + "\r\n";
     }
-    for (const auto& u : inside)
-        out += "\r\n" + u + "\r\n";
-
     if (reply.final == Reply::Prompt) {
         m_promptHandler = reply.onBody;
         m_promptBody.clear();

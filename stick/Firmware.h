@@ -96,11 +96,13 @@ public:
 
 // A fault the next matching command(s) meet.
 struct Fault {
-    enum Kind { NoAnswer, Delay, Error, CmeError, CmsError, Garbage };
+    // Ok: the text (if any) and then "OK", without running the command.
+    enum Kind { NoAnswer, Delay, Error, CmeError, CmsError, Garbage, Ok };
     Kind kind = NoAnswer;
     int delayMs = 0;  // Delay: how late the normal answer comes
     std::string text; // CME text, CMS number, or the garbage bytes
     int times = -1;   // how many commands it hits; -1: until cleared
+    int after = 0;    // how many matching commands pass untouched first
 };
 
 class Firmware {
@@ -121,8 +123,20 @@ public:
 
     // Sends an unsolicited result line now (framed by CR LF pairs).
     void unsolicited(const std::string& line);
-    // Puts an unsolicited line inside the next answer, after its first line.
-    void unsolicitedInsideNextAnswer(const std::string& line);
+    // Puts an unsolicited line inside the next answer, after its first line
+    // (afterLine: after that many of the answer's lines; past the last: after all).
+    // In compact framing a line put inside is framed like the answer's own
+    // lines, or with ownPairs by CR LF pairs of its own.
+    void unsolicitedInsideNextAnswer(const std::string& line, int afterLine = 1, bool ownPairs = false);
+    // The same, inside the next answer to the named command ("+CMGL").
+    void unsolicitedInsideAnswerTo(const std::string& command, const std::string& line, int afterLine,
+                                   bool ownPairs = false);
+    // Sends the same unsolicited line times times in one burst.
+    void flood(const std::string& line, int times);
+    // V.250 framing of information text: the lines of an answer, and lines
+    // put inside it, separated by a single CR LF instead of each framed by
+    // its own pairs.
+    void setCompactFraming(bool compact) { m_compact = compact; }
 
     void addCommand(const std::string& name, Handler handler);
 
@@ -190,7 +204,15 @@ private:
     std::function<Reply(const std::string&)> m_promptHandler;
     std::string m_promptBody;
 
-    std::vector<std::string> m_inside;
+    struct Inside {
+        std::string line;
+        int after; // after how many of the answer's lines
+        bool ownPairs;
+        std::string command; // empty: any
+    };
+    std::vector<Inside> m_inside;
+    std::string m_lastCommand; // name of the last command run
+    bool m_compact = false;
     int m_chunk = 0;
     int m_gapMs = 0;
     std::vector<std::string> m_received;

@@ -213,7 +213,7 @@ Reply NetworkFeature::cops(const AtCommand& c)
         if (op == nullptr)
             return Reply::ok({"+COPS: " + std::to_string(copsMode)});
         return Reply::ok({"+COPS: " + std::to_string(copsMode) + "," + std::to_string(copsFormat) + ",\"" +
-                          nameOf(*op) + "\"," + std::to_string(op->act)});
+                          nameOf(*op) + "\"" + (listsAccessTechnology ? "," + std::to_string(op->act) : "")});
     }
     if (c.kind == AtCommand::Test) {
         if (auto error = simError())
@@ -222,7 +222,7 @@ Reply NetworkFeature::cops(const AtCommand& c)
         for (const auto& op : operators) {
             int s = op.forbidden ? 3 : (registered() && op.numeric == selected ? 2 : 1);
             line += "(" + std::to_string(s) + ",\"" + op.longName + "\",\"" + op.shortName + "\",\"" +
-                    op.numeric + "\"," + std::to_string(op.act) + "),";
+                    op.numeric + "\"" + (listsAccessTechnology ? "," + std::to_string(op.act) : "") + "),";
         }
         line += ",(0,1,2,3,4),(0,1,2)";
         Reply r = Reply::ok({line});

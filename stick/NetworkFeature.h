@@ -58,6 +58,8 @@ public:
     std::string spn = "01416C706861FFFFFFFFFFFFFFFFFFFFFF";
     // EF-SPDI: one PLMN, 262 02.
     std::string spdi = "A305800362F220";
+    // false: a modem that names no access technology in "+COPS" answers.
+    bool listsAccessTechnology = true;
     int searchDelayMs = 3000;
     int selectDelayMs = 0;
 

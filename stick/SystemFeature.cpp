@@ -114,6 +114,14 @@ void SystemFeature::install(Firmware& fw)
     fw.addCommand("+CGMM", text(identity.model));
     fw.addCommand("+CGSN", text(identity.serialNumber));
     fw.addCommand("+HWV", text(identity.hardwareVersion));
+    // Capabilities list (V.250).
+    fw.addCommand("+GCAP", [](const AtCommand& c) {
+        if (c.kind == AtCommand::Test)
+            return Reply::ok();
+        if (c.kind != AtCommand::Exec)
+            return Reply::err();
+        return Reply::ok({"+GCAP: +CGSM,+DS,+ES"});
+    });
     fw.addCommand("+CIMI", [this, &fw](const AtCommand& c) {
         if (c.kind != AtCommand::Exec)
             return Reply::err();

@@ -94,6 +94,14 @@ std::string UssdFeature::reportLine(const Answer& answer) const
     bool ucs2Te = false;
     if (auto* cs = m_fw->find<CharsetFeature>())
         ucs2Te = cs->ucs2();
+    if (answersInCharacterSet && !ucs2Te && answer.dcs != 72) {
+        std::string text;
+        for (char16_t c : answer.text) {
+            bool gsm = m_fw->find<CharsetFeature>() != nullptr && m_fw->find<CharsetFeature>()->charset == "GSM";
+            text += static_cast<char>(gsm ? gsmCode(c) : (c < 0x80 ? c : '?'));
+        }
+        return line + ",\"" + text + "\"," + std::to_string(answer.dcs);
+    }
     std::string hex;
     if (answer.dcs == 72) {
         hex = HexUnits(answer.text);
@@ -104,6 +112,12 @@ std::string UssdFeature::reportLine(const Answer& answer) const
         }
     }
     return line + ",\"" + hex + "\"," + std::to_string(answer.dcs);
+}
+
+void UssdFeature::networkInitiated(const Answer& answer)
+{
+    if (m_fw != nullptr)
+        m_fw->unsolicited(reportLine(answer));
 }
 
 void UssdFeature::install(Firmware& fw)

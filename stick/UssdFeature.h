@@ -32,6 +32,11 @@ public:
     // The requests as the network received them.
     std::vector<std::u16string> requests;
     int answerDelayMs = 150;
+    // true: strings of the default alphabet are written in the TE character
+    // set itself when that is not UCS2 (27.007), not as hexadecimal.
+    bool answersInCharacterSet = false;
+    // A USSD string the network sends on its own.
+    void networkInitiated(const Answer& answer);
 
     // The prepaid account: "*100#" tells the balance, "*123*<voucher>#" and
     // "*104*<voucher>#" top it up with an unused voucher, and

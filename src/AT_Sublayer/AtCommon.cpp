@@ -1,6 +1,7 @@
 #include "AtCommon.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -57,6 +58,56 @@ bool AtIsQuotableText(std::string_view text)
 bool AtIsQuotableText(const char* text)
 {
     return text != nullptr && AtIsQuotableText(std::string_view(text));
+}
+
+bool AtIsUtf8(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra;
+        uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size())
+            return false; // cut short
+        for (std::size_t k = 1; k <= extra; ++k) {
+            auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool AtIsCommandArgument(std::string_view text, bool quoted)
+{
+    if (!AtIsQuotableText(text) || !AtIsUtf8(text))
+        return false;
+    return quoted || text.find_first_of(",;") == std::string_view::npos;
+}
+
+bool AtIsCommandArgument(const char* text, bool quoted)
+{
+    return text != nullptr && AtIsCommandArgument(std::string_view(text), quoted);
 }
 
 bool AtIsValidCid(const char* cid)

@@ -39,6 +39,15 @@ bool FormatCommand(std::string& out, const char* format, ...) __attribute__((for
 // command of its own.
 bool AtIsQuotableText(const char* text);
 bool AtIsQuotableText(std::string_view text);
+// The one check for a text that goes into a command as an argument (APN,
+// user, password, PDP type): quotable as above and valid UTF-8 (bytes that
+// are not, such as a lone surrogate, would reach the modem as other text
+// than the user typed); an argument sent without quotes also holds no ","
+// or ";", which would start another field or another command.
+bool AtIsCommandArgument(std::string_view text, bool quoted);
+bool AtIsCommandArgument(const char* text, bool quoted);
+// Well-formed UTF-8: no surrogate, no overlong form, nothing above U+10FFFF.
+bool AtIsUtf8(std::string_view text);
 // A PDP context id: one or two decimal digits.
 bool AtIsValidCid(const char* cid);
 // Only the characters 0-9, '*', '#' and '+' (PIN, PUK, dial strings).

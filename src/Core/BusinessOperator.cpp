@@ -109,6 +109,21 @@ bool IsCode(const QByteArray& code) { return !code.contains('\0') && AtIsDigitSt
 
 bool IsQuotable(const QByteArray& text) { return AtIsQuotableText(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))); }
 
+// UTF-8 of a text bound for a command argument. Qt writes a lone surrogate
+// as "?"; such a text becomes the bytes of a surrogate instead, which the
+// argument check refuses, so the modem never gets other text than was typed.
+QByteArray ArgumentBytes(const QString& text)
+{
+    if (!text.isValidUtf16())
+        return QByteArrayLiteral("\xED\xA0\x80");
+    return text.toUtf8();
+}
+
+bool IsArgument(const QByteArray& text)
+{
+    return AtIsCommandArgument(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), true);
+}
+
 bool IsCid(const QByteArray& cid) { return !cid.contains('\0') && AtIsValidCid(cid.constData()); }
 
 constexpr std::size_t kMaxSmsNumberBytes = 21;
@@ -223,8 +238,8 @@ int BusinessOperator::Dialup(const QVariantMap& request)
         return ParamNull();
     if (_networkOperator == nullptr)
         return WORKER_ERR_ERROR;
-    const QByteArray apn = dial.strAPN.toUtf8();
-    if (!IsQuotable(apn))
+    const QByteArray apn = ArgumentBytes(dial.strAPN);
+    if (!IsArgument(apn))
         return WORKER_ERR_ERROR;
     int rc = _pAtSubLayer->SystemSetPdpContext(apn.constData(), nullptr);
     if (_networkOperator->dialByDialInfo(dial) != 0)
@@ -389,10 +404,10 @@ int BusinessOperator::SetIpType(const QVariantMap& request)
     if (!Param(request, type))
         return ParamNull();
     const QByteArray cid = type.pdpId.toUtf8();
-    const QByteArray ipType = type.ipType.toUtf8();
-    const QByteArray apn = type.APNStr.toUtf8();
+    const QByteArray ipType = ArgumentBytes(type.ipType);
+    const QByteArray apn = ArgumentBytes(type.APNStr);
     const QByteArray dns = type.DNSStr.toUtf8();
-    if (!IsCid(cid) || !IsQuotable(ipType) || !IsQuotable(apn))
+    if (!IsCid(cid) || !IsArgument(ipType) || !IsArgument(apn))
         return WORKER_ERR_ERROR;
     return _pAtSubLayer->SystemSetPdpContext(cid.constData(), ipType.constData(), apn.constData(),
                                              type.DNSStr.isNull() ? nullptr : dns.constData());
@@ -417,10 +432,10 @@ int BusinessOperator::EcmDialup(const QVariantMap& request)
     BLConnectDialinfo dial;
     if (!Param(request, dial))
         return ParamNull();
-    const std::string apn = dial.strAPN.toStdString();
-    const std::string user = dial.strAccountName.toStdString();
-    const std::string password = dial.strPassword.toStdString();
-    if (!AtIsQuotableText(apn) || !AtIsQuotableText(user) || !AtIsQuotableText(password))
+    const std::string apn = ArgumentBytes(dial.strAPN).toStdString();
+    const std::string user = ArgumentBytes(dial.strAccountName).toStdString();
+    const std::string password = ArgumentBytes(dial.strPassword).toStdString();
+    if (!AtIsCommandArgument(apn, true) || !AtIsCommandArgument(user, true) || !AtIsCommandArgument(password, true))
         return WORKER_ERR_ERROR;
     return _pAtSubLayer->SystemEcmManualConnect(0, 1, apn, 4, dial.authType, user, password);
 }

@@ -13,17 +13,9 @@
 #include <thread>
 
 #include "CNSLog.h"
+#include "ComOperationFraming.h"
 
-const char _gszUnsolicitedReportTable[_gUnsolicitedReportTableArrayCount][30] = {
-    "+CMTI:", "+CDSI:", "+CUSD:", "RING", "NO CARRIER", "+STIN:", "+CME ERROR: retry operation",
-    "DIAL CONNECT REQUEST",
-};
-
-const char _gszResponseMatchTable[_gMatchTableArrayCount][20] = {
-    "+CME ERROR:", "+CMS ERROR:", "ERROR", "OK",
-};
-
-const char* const cszCRLF = "\r\n";
+using namespace comframing;
 
 namespace {
 
@@ -36,37 +28,6 @@ bool endsWith(const std::string& s, const char* tail)
     return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// True when some line of text (between CR/LF characters) satisfies pred.
-template <class Pred> bool anyLine(const std::string& text, Pred pred)
-{
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", pos);
-        if (end == std::string::npos)
-            end = text.size();
-        if (end > pos && pred(std::string_view(text.data() + pos, end - pos)))
-            return true;
-        pos = end + 1;
-    }
-    return false;
-}
-
-// A final result counts only as a whole line: "OK", "ERROR", or a line that
-// begins "+CME ERROR:" / "+CMS ERROR:". Data lines that merely contain the
-// words (an SMS text, an operator name) do not end the exchange.
-bool hasFinalResult(const std::string& text)
-{
-    return anyLine(text, [](std::string_view line) {
-        for (const char* row : _gszResponseMatchTable) {
-            std::string_view r(row);
-            bool prefixRow = r.back() == ':';
-            if (prefixRow ? line.substr(0, r.size()) == r : line == r)
-                return true;
-        }
-        return false;
-    });
-}
-
 bool startsWithNoCase(const std::string& s, const char* prefix);
 
 // Dialling, answering and hanging up end with a call result instead of "OK"
@@ -76,13 +37,6 @@ bool isCallCommand(const char* command)
 {
     return startsWithNoCase(command, "ATD") || startsWithNoCase(command, "ATA\r") ||
            startsWithNoCase(command, "ATH") || startsWithNoCase(command, "AT+CHUP\r");
-}
-
-bool hasCallResult(const std::string& text)
-{
-    return anyLine(text, [](std::string_view line) {
-        return line == "NO CARRIER" || line == "BUSY" || line == "NO ANSWER" || line == "NO DIALTONE";
-    });
 }
 
 // The modem's prompt for an SMS body: ">" or "> " right after a CR LF, at the end.
@@ -214,6 +168,7 @@ int ComOperation::openCom(const char* path)
         closeLocked();
     m_cancel = false;
     m_copsCancel = false;
+    m_stale = false; // pending input is flushed below
     if (path == nullptr)
         return COM_OPEN_FAILED;
     std::string target = path; // path may be m_devicePath itself
@@ -230,9 +185,19 @@ int ComOperation::openCom(const char* path)
     struct termios tio;
     std::memset(&tio, 0, sizeof tio);
     tcgetattr(fd, &tio);
+    // The line speed lives in the control flags here: keep the port's own
+    // speed, and never leave it at 0, which means hang up.
+    speed_t ospeed = cfgetospeed(&tio);
+    speed_t ispeed = cfgetispeed(&tio);
+    if (ospeed == B0)
+        ospeed = B115200;
+    if (ispeed == B0)
+        ispeed = ospeed;
     tio.c_iflag = IGNPAR;
     tio.c_oflag = 0;
     tio.c_cflag = CS8 | CSTOPB | CREAD | PARENB | CLOCAL | CRTSCTS;
+    cfsetospeed(&tio, ospeed);
+    cfsetispeed(&tio, ispeed);
     tio.c_lflag = 0;
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
@@ -303,39 +268,28 @@ std::size_t ComOperation::unsolicitedReportCount()
     return m_reports.size();
 }
 
+void ComOperation::queueReport(UnsolicitedReportDataType report)
+{
+    // A modem repeating itself (the same new-message line again and again)
+    // must not bury what comes after it.
+    for (const auto* waiting : m_reports) {
+        if (waiting->type == report.type && waiting->line == report.line)
+            return;
+    }
+    if (m_reports.size() >= kMaxQueuedReports) {
+        std::unique_ptr<UnsolicitedReportDataType> oldest(m_reports.front());
+        m_reports.pop_front();
+        CNSLOG(CNSLOG_WARNNING, "report queue full, dropped: %s", oldest->line.c_str());
+    }
+    m_reports.push_back(new UnsolicitedReportDataType(std::move(report)));
+}
+
 void ComOperation::checkUnsolicitedReport(std::string& text, const char* prefix)
 {
-    for (int type = 0; type < _gUnsolicitedReportTableArrayCount; ++type) {
-        const char* row = _gszUnsolicitedReportTable[type];
-        std::size_t rowLen = std::strlen(row);
-        bool keepOne = prefix != nullptr && std::strstr(prefix, row) != nullptr;
-        bool leftOne = false;
-        std::list<std::string> cut;
-
-        std::size_t pos = text.find(row);
-        while (pos != std::string::npos) {
-            // A report counts only at the start of a line.
-            if (pos < 2 || text.compare(pos - 2, 2, cszCRLF) != 0) {
-                pos = text.find(row, pos + rowLen);
-                continue;
-            }
-            std::size_t start = pos - 2;
-            std::size_t close = text.find(cszCRLF, pos);
-            if (close == std::string::npos)
-                break; // the line is not complete yet: it stays in the text
-            if (keepOne && !leftOne) {
-                leftOne = true;
-                pos = text.find(row, pos + rowLen);
-                continue;
-            }
-            cut.push_back(text.substr(start, close + 2 - start));
-            // The closing LF stays, so the text keeps its line structure.
-            text.erase(start, close + 1 - start);
-            pos = text.find(row, start);
-        }
-        for (auto& line : cut)
-            m_reports.push_back(new UnsolicitedReportDataType{static_cast<unsolicited_report_e_type>(type), std::move(line)});
-    }
+    std::vector<UnsolicitedReportDataType> cut;
+    cutReports(text, prefix, cut);
+    for (auto& report : cut)
+        queueReport(std::move(report));
 }
 
 void ComOperation::drainPending()
@@ -376,6 +330,53 @@ bool ComOperation::writeAll(const char* data, std::size_t size, uint32_t start, 
     return true;
 }
 
+bool ComOperation::readSome(std::string& text)
+{
+    // One pass of the wait: half a millisecond for input, then what is there.
+    char buffer[kReadSize];
+    struct pollfd p{m_fd, POLLIN, 0};
+    struct timespec wait{0, 500000};
+    ppoll(&p, 1, &wait, nullptr);
+    ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+    if (n <= 0)
+        return false;
+    text.append(buffer, static_cast<std::size_t>(n));
+    return true;
+}
+
+int ComOperation::synchronise()
+{
+    // Everything that arrives before the probe's own answer belongs to an
+    // earlier exchange: its report lines are queued, the rest dropped.
+    drainPending();
+    uint32_t start = m_ticks();
+    if (!writeAll(kSyncProbe, std::strlen(kSyncProbe), start, kSyncTicks))
+        return COM_WRITE_FAILED;
+    std::string text;
+    while (static_cast<uint32_t>(m_ticks() - start) <= kSyncTicks) {
+        if (m_cancel.exchange(false))
+            return COM_CANCELLED;
+        if (!readSome(text))
+            continue;
+        if (!endsWith(text, cszCRLF))
+            continue;
+        std::size_t at = findLineStartingWith(text, kSyncAnswer);
+        if (at != std::string::npos && hasFinalResult(text.substr(at))) {
+            checkUnsolicitedReport(text, nullptr);
+            m_stale = false;
+            return COM_SUCCESS;
+        }
+    }
+    // No answer to the probe in time: the port stays stale, and the
+    // command's own answer is checked against its prefix.
+    if (!text.empty()) {
+        if (!endsWith(text, cszCRLF))
+            text += cszCRLF;
+        checkUnsolicitedReport(text, nullptr);
+    }
+    return COM_SUCCESS;
+}
+
 int ComOperation::writeCom(const char* command, const char* prefix, int seconds, std::string& answer)
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
@@ -383,6 +384,7 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
     bool isCall = command != nullptr && isCallCommand(command);
     // A call command keeps its own "NO CARRIER" as its result, not as a report.
     const char* reportPrefix = isCall && prefix == nullptr ? "NO CARRIER" : prefix;
+    bool checkPrefix = prefix != nullptr && *prefix != '\0';
     uint32_t limit = static_cast<uint32_t>(seconds) * 60;
 
     if (m_fd < 0)
@@ -390,23 +392,31 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
     if (command == nullptr || *command == '\0')
         return COM_WRITE_FAILED;
 
+    if (m_stale) {
+        int rc = synchronise();
+        if (rc != COM_SUCCESS)
+            return rc;
+    }
     drainPending();
     uint32_t start = m_ticks();
     if (!writeAll(command, std::strlen(command), start, limit))
         return COM_WRITE_FAILED;
 
     std::string text;
-    char buffer[kReadSize];
     while (true) {
-        if (m_cancel.exchange(false))
+        if (m_cancel.exchange(false)) {
+            m_stale = true;
             return COM_CANCELLED;
+        }
         if (isCops && m_copsCancel) {
             char esc = kEsc;
             [[maybe_unused]] ssize_t ignored = ::write(m_fd, &esc, 1);
             m_copsCancel = false;
+            m_stale = true;
             return COM_CANCELLED;
         }
         if (static_cast<uint32_t>(m_ticks() - start) > limit) {
+            m_stale = true;
             if (++m_nTimeOut <= 40)
                 return COM_TIMEOUT;
             // Every 41st time-out the port is opened anew, in case the
@@ -414,21 +424,35 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
             std::string path = m_devicePath;
             closeLocked();
             openCom(path.c_str());
+            m_stale = true;
             m_nTimeOut = 0;
             return COM_TIMEOUT;
         }
 
-        struct pollfd p{m_fd, POLLIN, 0};
-        struct timespec wait{0, 500000};
-        ppoll(&p, 1, &wait, nullptr);
-        ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-        if (n <= 0)
+        if (!readSome(text))
             continue;
-        text.append(buffer, static_cast<std::size_t>(n));
 
         if (text.size() >= 3 && endsWith(text, cszCRLF)) {
             checkUnsolicitedReport(text, reportPrefix);
             if (hasFinalResult(text) || (isCall && hasCallResult(text))) {
+                if (m_stale && checkPrefix) {
+                    // Unsynchronised: an answer up to a final result without
+                    // this command's answer line is an earlier command's.
+                    bool ours = false;
+                    while (true) {
+                        std::size_t cut = afterFirstFinal(text);
+                        if (cut == std::string::npos)
+                            break;
+                        if (HasLineStartingWith(text.substr(0, cut), prefix)) {
+                            ours = true;
+                            break;
+                        }
+                        text.erase(0, cut);
+                    }
+                    if (!ours)
+                        continue;
+                    m_stale = false;
+                }
                 answer = text;
                 m_copsCancel = false;
                 return COM_SUCCESS;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // Kinds of unsolicited report, by row of the report table.
 enum unsolicited_report_e_type {
@@ -42,6 +43,20 @@ constexpr int _gMatchTableArrayCount = 4;
 extern const char _gszResponseMatchTable[_gMatchTableArrayCount][20];
 extern const char* const cszCRLF;
 
+// One look at an exchange's collected text, as the exchange takes it: every
+// report line that starts a line is cut out (however the lines around it
+// are framed; the first line of a row named by the expected prefix stays),
+// and what remains is searched for a final result line.
+struct ExchangeFrame {
+    std::string text; // the collected text without the cut lines
+    std::vector<UnsolicitedReportDataType> reports; // in cutting order, each framed "\r\n...\r\n"
+    bool finalResult = false;
+};
+// callResults: the call results (BUSY, NO CARRIER, ...) end the exchange too.
+ExchangeFrame ScanExchangeText(const std::string& text, const char* prefix, bool callResults = false);
+// True when some line of text begins with prefix.
+bool HasLineStartingWith(const std::string& text, const char* prefix);
+
 // The stick's AT command port: one command exchange at a time, unsolicited
 // report lines cut out of every answer and queued for the worker.
 //
@@ -74,6 +89,8 @@ public:
     // Takes the oldest queued report, under the exchange lock; null when none.
     std::unique_ptr<UnsolicitedReportDataType> takeUnsolicitedReport();
     std::size_t unsolicitedReportCount();
+    // The queue never holds more; the oldest report goes first.
+    static constexpr std::size_t kMaxQueuedReports = 64;
     void reset();
     void checkUnsolicitedReport(std::string& text, const char* prefix);
 
@@ -85,12 +102,21 @@ public:
     void setTickSource(TickSource source) { m_ticks = std::move(source); }
     static uint32_t TickCount();
     int timeOutCount() const { return m_nTimeOut; }
+    // After an exchange ends without its answer, that answer may still come:
+    // the next exchange first synchronises with a probe.
+    bool isStale() const { return m_stale; }
+    static constexpr const char* kSyncProbe = "AT+GCAP\r";
+    static constexpr const char* kSyncAnswer = "+GCAP:";
+    static constexpr uint32_t kSyncTicks = 120; // 2 s
 
 private:
     int closeLocked();
     void drainPending();
     bool writeAll(const char* data, std::size_t size, uint32_t start, uint32_t limit);
     void clearQueue();
+    void queueReport(UnsolicitedReportDataType report);
+    int synchronise();
+    bool readSome(std::string& text);
 
     std::recursive_mutex m_lock;
     std::atomic<int> m_fd{-1};
@@ -99,6 +125,7 @@ private:
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_copsCancel{false};
     int m_nTimeOut = 0;
+    bool m_stale = false;
     TickSource m_ticks;
 };
 

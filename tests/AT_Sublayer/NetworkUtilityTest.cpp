@@ -294,7 +294,12 @@ TEST_F(NetworkUtilityTest, SelectionCommandsAndRefusals)
         {1, 9, 0, nullptr, 0, 1, nullptr},
         {1, -1, 0, nullptr, 0, 1, nullptr},
         {15, 1, 3, "26201", 7, 1, nullptr},
-        {15, 1, 2, "26201", 8, 1, nullptr},
+        // 8: no access technology known; the field is left out.
+        {15, 1, 2, "26201", 8, 0, "AT+COPS=1,2,\"26201\"\r"},
+        {9, 1, 0, nullptr, 8, 0, "AT+COPS=1\r"},
+        {8, 0, 0, nullptr, 8, 1, nullptr},
+        {15, 1, 2, "26201", 9, 1, nullptr},
+        {15, 1, 2, "26201", -1, 1, nullptr},
         {15, 1, 2, "1234567", 7, 1, nullptr},
         {15, 1, 2, "2620a", 7, 1, nullptr},
         {15, 1, 2, "26201\"", 7, 1, nullptr},
@@ -329,6 +334,9 @@ TEST_F(NetworkUtilityTest, FailedManualSelectionRestoresThePreviousOne)
         {Framed({"+COPS: 1,2,\"26202\",7"}), 0,
          {"AT+COPS?\r", "AT+COPS=1,2,\"26203\",2\r", "AT+COPS=1,2,\"26202\",7\r"}},
         {Framed({"+COPS: 1"}), 0, {"AT+COPS?\r", "AT+COPS=1,2,\"26203\",2\r", "AT+COPS=0\r"}},
+        // A modem that names no access technology.
+        {Framed({"+COPS: 1,2,\"26202\""}), 0,
+         {"AT+COPS?\r", "AT+COPS=1,2,\"26203\",2\r", "AT+COPS=1,2,\"26202\"\r"}},
         {"", 2, {"AT+COPS?\r", "AT+COPS=1,2,\"26203\",2\r"}},
     };
     for (const auto& row : rows) {

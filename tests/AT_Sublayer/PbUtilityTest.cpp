@@ -97,6 +97,10 @@ TEST_F(PbUtilityTest, ReadFailuresGiveAnEmptyList)
         {Framed({"+CPBS: \"SM\",2"}), "", 0, 1},
         {Framed({"+CPBS: SM,2,250"}), "", 0, 1},
         {"\r\n+CME ERROR: SIM PIN required\r\n", "", 0, 1},
+        // "OK" without the entries the storage says it holds.
+        {Framed({"+CPBS: \"SM\",2,250"}), kOk, 0, 1},
+        {Framed({"+CPBS: \"SM\",2,250"}), "\r\n\x01\x7f#\r\n" + kOk, 0, 1},
+        {Framed({"+CPBS: \"SM\",2,250"}), Framed({"+CPBR: 1,\"1\",129,\"0041\""}), 0, 1},
     };
     for (const auto& row : rows) {
         script.on("AT+CPBS?\r", row.cpbs);
@@ -192,6 +196,33 @@ TEST_F(PbUtilityTest, StorageSelectionIsTriedTenTimes)
     EXPECT_EQ(script.commands(),
               (Commands{"AT+CPBS=\"SM\"\r", "AT+CPBS=\"SM\"\r", "AT+CPBS=\"SM\"\r", "AT+CPBW=3\r"}));
     EXPECT_EQ(script.sent()[0].finalResults, std::list<std::string>{"OK"});
+
+    // Cancelled, or no port: asked once, and the exchange's result is passed on.
+    for (int hostResult : {30, 1}) {
+        script.on("AT+CPBS=\"SM\"\r", "", hostResult);
+        script.clearSent();
+        EXPECT_EQ(layer->PBDeleteItem(0, 3), hostResult);
+        int index = 0;
+        EXPECT_EQ(layer->PBAddItem({0, {L"x", "1"}}, index), hostResult);
+        EXPECT_EQ(script.commands(), Commands(2, "AT+CPBS=\"SM\"\r")) << hostResult;
+    }
+}
+
+TEST_F(PbUtilityTest, AddAfterAnEmptyReadOfAUsedBookReadsAgain)
+{
+    script.on("AT+CPBS?\r", Framed({"+CPBS: \"SM\",2,250"}));
+    script.on("AT+CPBR=1,250\r", kOk);
+    std::list<TPbItem> list;
+    EXPECT_EQ(layer->PBInitList(list), 1);
+    EXPECT_TRUE(list.empty());
+
+    scriptSim({Entry(1), Entry(2)});
+    script.otherwise(kOk, 0);
+    script.clearSent();
+    int index = -1;
+    ASSERT_EQ(layer->PBAddItem({0, {L"New", "0301"}}, index), 0);
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(writes(), Commands{"AT+CPBW=3,\"0301\",129,\"004E00650077\"\r"});
 }
 
 TEST_F(PbUtilityTest, AddTakesTheLowestFreeIndex)

@@ -116,12 +116,21 @@ TEST(StkLayer, SendCommandPassesOnlyOneToolkitCommand)
 
     modem.clearSent();
     for (const char* bad : {"ATD123;\r", "AT+CFUN=0\r", "AT+STGR=1,0,\rAT+CFUN=0\r", "AT+STGR=1,0,;+CFUN=0\r",
-                            "AT+STGR=3,0,,\"41\x1a\"\r", "AT+STGR=1,0,", "AT+STIN?;+CPIN?\r", ""}) {
+                            "AT+STGR=3,0,,\"41\x1a\"\r", "AT+STGR=1,0,", "AT+STIN?;+CPIN?\r", "",
+                            // An unpaired quote would swallow what follows; invalid UTF-8 inside quotes.
+                            "AT+STGR=3,0,,\"41\r", "AT+STGR=2,0,,2,,\"Y\r", "AT+STGR=3,0,,\"\xED\xA0\x80\"\r"}) {
         SCOPED_TRACE(bad);
         EXPECT_EQ(layer.STKSendCommand(bad, answer), 1);
     }
     EXPECT_EQ(layer.STKSendCommand(nullptr, answer), 1);
+    // Longer than any response the toolkit builds.
+    std::string huge = "AT+STGR=3,0,,\"" + std::string(2100, 'A') + "\"\r";
+    EXPECT_EQ(layer.STKSendCommand(huge.c_str(), answer), 1);
     EXPECT_TRUE(modem.sent().empty());
+    // A full-length text input answer still goes.
+    std::string input = "AT+STGR=3,0,,\"" + std::string(1020, 'A') + "\"\r";
+    EXPECT_EQ(layer.STKSendCommand(input.c_str(), answer), 0);
+    EXPECT_EQ(modem.commands().size(), 1u);
 }
 
 // --- Codec ----------------------------------------------------------------------

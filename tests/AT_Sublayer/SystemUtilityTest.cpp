@@ -87,6 +87,28 @@ TEST(AtLayerCore, ArgumentChecks)
     for (const char* bad : {"a\"b", "a\rb", "a\nb", "a\x1a", "a\x1b", "tab\there"})
         EXPECT_FALSE(AtIsQuotableText(bad)) << bad;
     EXPECT_FALSE(AtIsQuotableText(static_cast<const char*>(nullptr)));
+    // Arguments: valid UTF-8 only; unquoted ones without field or command separators.
+    struct Arg {
+        const char* text;
+        bool quoted, unquoted;
+    } args[] = {
+        {"internet", true, true},
+        {"Zo\xC3\xAB \xF0\x9F\x98\x80", true, true},
+        {"a,b", true, false},
+        {"a;ATH", true, false},
+        {"a\"b", false, false},
+        {"a\rb", false, false},
+        {"\xED\xA0\x80", false, false}, // a lone surrogate
+        {"\xC3", false, false},           // cut short
+        {"\xC0\xAF", false, false},      // overlong "/"
+        {"\xF4\x90\x80\x80", false, false}, // beyond U+10FFFF
+        {"\xFF", false, false},
+    };
+    for (const auto& a : args) {
+        EXPECT_EQ(AtIsCommandArgument(a.text, true), a.quoted) << a.text;
+        EXPECT_EQ(AtIsCommandArgument(a.text, false), a.unquoted) << a.text;
+    }
+    EXPECT_FALSE(AtIsCommandArgument(static_cast<const char*>(nullptr), true));
     for (const char* good : {"1", "16"})
         EXPECT_TRUE(AtIsValidCid(good));
     for (const char* bad : {"", "123", "1a", " 1"})
@@ -253,6 +275,9 @@ TEST_F(SystemUtilityTest, PdpContextReadAndWrite)
     EXPECT_EQ(layer->SystemSetPdpContext("1", "IP", "web\"\r\nAT+CFUN=0", nullptr), 1);
     EXPECT_EQ(layer->SystemSetPdpContext("web", "1.2.3.4\""), 1);
     EXPECT_EQ(layer->SystemSetPdpContext(nullptr, nullptr), 1);
+    EXPECT_EQ(layer->SystemSetPdpContext("1", "IP", "web\xED\xA0\x80", nullptr), 1);
+    EXPECT_EQ(layer->SystemSetPdpContext("1", "I\xED\xB0\x80P", "web", nullptr), 1);
+    EXPECT_EQ(layer->SystemSetPdpContext("web\xC3", nullptr), 1);
     EXPECT_TRUE(script.sent().empty());
 }
 
@@ -290,7 +315,19 @@ TEST_F(SystemUtilityTest, EcmConnectStatusAndDisconnect)
     script.clearSent();
     EXPECT_EQ(layer->SystemEcmManualConnect(1, 1, "web", 4, 2, "bob", "p\"w"), 1);
     EXPECT_EQ(layer->SystemEcmManualConnect(1, 1, "web\r", 4, 2, "bob", "pw"), 1);
+    EXPECT_EQ(layer->SystemEcmManualConnect(1, 1, "web\xED\xB0\x80", 4, 2, "bob", "pw"), 1);
+    EXPECT_EQ(layer->SystemATManualConnect(1, 1, "web", 4, 2, "b\xED\xA0\xBDob", "pw"), 1);
+    // User and password go unquoted here: no second command, no extra field.
+    std::string bob = "bob", pw = "pw";
+    for (const char* text : {"bob;+CFUN=0", "bob,1", "b\"ob", "b\rob", "bob\xED\xA0\x80"}) {
+        std::string bad = text;
+        EXPECT_EQ(layer->SystemEcmSetAuthUserNamePswd(1, 2, bad, pw), 1) << bad;
+        EXPECT_EQ(layer->SystemEcmSetAuthUserNamePswd(1, 2, bob, bad), 1) << bad;
+    }
     EXPECT_TRUE(script.sent().empty());
+    script.on("AT$QCPDPP=1,2,bob,pw\r", kOk);
+    EXPECT_EQ(layer->SystemEcmSetAuthUserNamePswd(1, 2, bob, pw), 0);
+    script.clearSent();
 
     script.on("AT+ECM=0,0\r", "\r\n+ECM: instance0 : rm start link down\r\n\r\nOK\r\n");
     EXPECT_EQ(layer->SystemEcmManualDisConnect(), 0);

@@ -100,6 +100,13 @@ TEST_F(UssdUtilityTest, ReportsAreDecodedByDataCodingScheme)
         {"+CSCS: \"UCS2\"", "+CUSD: 0,\"0041\"", 0, L"A"},                // no scheme: 0
         {"+CSCS: \"UCS2\"", "+CUSD: 0, \"0041\" , 72", 0, L"A"},
         {"+CSCS: \"UCS2\"", "\r\n+CUSD: 2,\"00410042\",72\r\n", 2, L"AB"},
+        // Strings that are not even-length hexadecimal are the text itself.
+        {"+CSCS: \"IRA\"", "+CUSD: 0,\"Thank you.\",15", 0, L"Thank you."},
+        {"+CSCS: \"IRA\"", "+CUSD: 0,\"ABC\",15", 0, L"ABC"},
+        {"+CSCS: \"IRA\"", "+CUSD: 0,\"Balance 5 EUR\"", 0, L"Balance 5 EUR"},
+        {"+CSCS: \"GSM\"", "+CUSD: 1,\"1 Top-up\n2 Exit\",15", 1, L"1 Top-up\n2 Exit"},
+        {"+CSCS: \"GSM\"", "+CUSD: 0,\"Cost \x02" "5\",15", 0, L"Cost $5"},
+        {"+CSCS: \"IRA\"", "+CUSD: 0,\"414243\",15", 0, L"ABC"},
     };
     for (const auto& row : rows) {
         script.on("AT+CSCS?\r", Framed({row.charSetAnswer}));

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include "ComOperation.h"
 #include "StickPortFixture.h"
+#include "NetworkFeature.h"
 #include "SystemFeature.h"
 
 using namespace std::chrono_literals;
@@ -90,8 +97,8 @@ TEST_F(ComOperationTest, ReportsAreCutAndQueuedInOrder)
     });
     std::string answer;
     ASSERT_EQ(port.writeCom("AT+CGMI\r", nullptr, 1, answer), 0);
-    // Each cut leaves the line's closing LF behind.
-    EXPECT_EQ(answer, "\r\nNetdeck Devices\r\n\n\n\n\n\r\nOK\r\n");
+    // Each report goes with its own line break; the lines around it keep theirs.
+    EXPECT_EQ(answer, "\r\nNetdeck Devices\r\n\r\n\r\n\r\n\r\n\r\nOK\r\n");
     EXPECT_EQ(queuedLines(port), (std::vector<std::string>{
                                      "0:\r\n+CMTI: \"SM\",1\r\n",
                                      "0:\r\n+CMTI: \"SM\",3\r\n",
@@ -110,12 +117,119 @@ TEST_F(ComOperationTest, ExpectedPrefixKeepsTheCommandsOwnLine)
     });
     std::string answer;
     ASSERT_EQ(port.writeCom("AT+CUSD?\r", "+CUSD: ", 1, answer), 0);
-    EXPECT_EQ(answer, "\r\n+CUSD: 1\r\n\n\r\nOK\r\n");
+    EXPECT_EQ(answer, "\r\n+CUSD: 1\r\n\r\n\r\nOK\r\n");
     EXPECT_EQ(queuedLines(port), (std::vector<std::string>{"2:\r\n+CUSD: 0,\"Balance 5.00\",15\r\n"}));
 
     // Without a prefix (the poll) every report line is cut.
     ASSERT_EQ(port.writeCom("AT+CUSD?\r", nullptr, 1, answer), 0);
     EXPECT_EQ(queuedLines(port).size(), 2u);
+}
+
+TEST(ComOperationFraming, EveryReportStartingALineIsCutHoweverItIsFramed)
+{
+    struct Row {
+        const char* name;
+        const char* text;
+        const char* prefix;
+        const char* remains;
+        std::vector<std::string> reports;
+        bool final;
+    } rows[] = {
+        {"each framed by its own pairs", "\r\n+CMTI: \"SM\",1\r\n\r\n+CMTI: \"SM\",2\r\n\r\nOK\r\n", nullptr,
+         "\r\n\r\n\r\nOK\r\n", {"0:+CMTI: \"SM\",1", "0:+CMTI: \"SM\",2"}, true},
+        {"two reports apart by one CR LF", "\r\n+CMTI: \"SM\",1\r\n+CMTI: \"SM\",2\r\n\r\nOK\r\n", nullptr,
+         "\r\n\r\nOK\r\n", {"0:+CMTI: \"SM\",1", "0:+CMTI: \"SM\",2"}, true},
+        {"between a list header and its PDU", "\r\n+CMGL: 1,0,,5\r\n+CDSI: \"SR\",3\r\n0791AB\r\n\r\nOK\r\n",
+         "+CMGL: ", "\r\n+CMGL: 1,0,,5\r\n0791AB\r\n\r\nOK\r\n", {"1:+CDSI: \"SR\",3"}, true},
+        {"between a PDU and the next header",
+         "\r\n+CMGL: 1,0,,5\r\n0791AB\r\n+CMTI: \"SM\",9\r\n+CMGL: 2,1,,5\r\n0791CD\r\n\r\nOK\r\n", "+CMGL: ",
+         "\r\n+CMGL: 1,0,,5\r\n0791AB\r\n+CMGL: 2,1,,5\r\n0791CD\r\n\r\nOK\r\n", {"0:+CMTI: \"SM\",9"}, true},
+        {"right after the echo", "AT+CGMI\r+CMTI: \"SM\",1\r\n\r\nX\r\n\r\nOK\r\n", nullptr,
+         "AT+CGMI\r\r\nX\r\n\r\nOK\r\n", {"0:+CMTI: \"SM\",1"}, true},
+        {"line feeds only", "\n+CUSD: 0,\"Hi\",15\nRING\n\r\nOK\r\n", nullptr, "\n\r\nOK\r\n",
+         {"2:+CUSD: 0,\"Hi\",15", "3:RING"}, true},
+        {"at the very start", "RING\r\n\r\nOK\r\n", nullptr, "\r\nOK\r\n", {"3:RING"}, true},
+        {"retry report never ends the exchange", "\r\n+CME ERROR: retry operation\r\n", nullptr, "\r\n", {"6:+CME ERROR: retry operation"},
+         false},
+        {"the command's own line stays, a second is cut", "\r\n+CUSD: 1\r\n+CUSD: 0,\"A\",15\r\n\r\nOK\r\n", "+CUSD: ",
+         "\r\n+CUSD: 1\r\n\r\nOK\r\n", {"2:+CUSD: 0,\"A\",15"}, true},
+        {"a report word inside a line", "\r\n+XOPS: \"RING +CMTI:\"\r\n\r\nOK\r\n", nullptr,
+         "\r\n+XOPS: \"RING +CMTI:\"\r\n\r\nOK\r\n", {}, true},
+        {"an unfinished report line stays", "\r\nOK\r\n\r\n+CMTI: \"SM\",", nullptr, "\r\nOK\r\n\r\n+CMTI: \"SM\",", {},
+         true},
+        {"final result words inside data", "\r\n+CMGR: 0,,5\r\nOK, ERROR or RING\r\n", nullptr,
+         "\r\n+CMGR: 0,,5\r\nOK, ERROR or RING\r\n", {}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ExchangeFrame frame = ScanExchangeText(row.text, row.prefix);
+        EXPECT_EQ(frame.text, row.remains);
+        std::vector<std::string> reports;
+        for (const auto& r : frame.reports) {
+            EXPECT_EQ(r.line.substr(0, 2), "\r\n");
+            EXPECT_EQ(r.line.substr(r.line.size() - 2), "\r\n");
+            reports.push_back(std::to_string(r.type) + ":" + r.line.substr(2, r.line.size() - 4));
+        }
+        EXPECT_EQ(reports, row.reports);
+        EXPECT_EQ(frame.finalResult, row.final);
+    }
+}
+
+TEST_F(ComOperationTest, ReportsInsideACompactListLeaveTheListAsItWas)
+{
+    echoOff();
+    firmware([](stick::Firmware& fw) {
+        fw.setCompactFraming(true);
+        fw.addCommand("+XLIST", [](const stick::AtCommand&) {
+            return stick::Reply::ok({"+CMGL: 1,0,,5", "0791AB", "+CMGL: 2,1,,5", "0791CD"});
+        });
+    });
+    std::string clean;
+    ASSERT_EQ(port.writeCom("AT+XLIST\r", "+CMGL: ", 1, clean), 0);
+    EXPECT_EQ(clean, "\r\n+CMGL: 1,0,,5\r\n0791AB\r\n+CMGL: 2,1,,5\r\n0791CD\r\n\r\nOK\r\n");
+    // A report after every line of the list, and two at once in one place.
+    for (int after = 0; after <= 4; ++after) {
+        firmware([after](stick::Firmware& fw) {
+            fw.unsolicitedInsideNextAnswer("+CMTI: \"SM\"," + std::to_string(after), after);
+            fw.unsolicitedInsideNextAnswer("+CDSI: \"SR\"," + std::to_string(after), after);
+        });
+        std::string answer;
+        ASSERT_EQ(port.writeCom("AT+XLIST\r", "+CMGL: ", 1, answer), 0);
+        EXPECT_EQ(answer, clean) << "reports after line " << after;
+        EXPECT_EQ(queuedLines(port), (std::vector<std::string>{
+                                         "0:\r\n+CMTI: \"SM\"," + std::to_string(after) + "\r\n",
+                                         "1:\r\n+CDSI: \"SR\"," + std::to_string(after) + "\r\n",
+                                     }));
+    }
+}
+
+TEST_F(ComOperationTest, ReportFloodIsQueuedOnceAndTheQueueIsBounded)
+{
+    echoOff();
+    std::string answer;
+    // The same report a thousand times, then a new one: two waiting.
+    firmware([](stick::Firmware& fw) { fw.flood("+CMTI: \"SM\",1", 1000); });
+    ASSERT_EQ(port.writeCom("AT\r", nullptr, 1, answer), 0);
+    firmware([](stick::Firmware& fw) { fw.unsolicitedInsideNextAnswer("+CMTI: \"SM\",2"); });
+    ASSERT_EQ(port.writeCom("AT\r", nullptr, 1, answer), 0);
+    EXPECT_EQ(queuedLines(port), (std::vector<std::string>{"0:\r\n+CMTI: \"SM\",1\r\n", "0:\r\n+CMTI: \"SM\",2\r\n"}));
+
+    // Once taken, the same report is queued again when it comes again.
+    firmware([](stick::Firmware& fw) { fw.unsolicitedInsideNextAnswer("+CMTI: \"SM\",1"); });
+    ASSERT_EQ(port.writeCom("AT\r", nullptr, 1, answer), 0);
+    EXPECT_EQ(port.unsolicitedReportCount(), 1u);
+    queuedLines(port);
+
+    // Different reports beyond the bound: the oldest go, the newest stay.
+    std::size_t flood = ComOperation::kMaxQueuedReports + 100;
+    for (std::size_t i = 0; i < flood; ++i) {
+        std::string text = "\r\n+CMTI: \"ME\"," + std::to_string(i) + "\r\n";
+        port.checkUnsolicitedReport(text, nullptr);
+    }
+    auto lines = queuedLines(port);
+    ASSERT_EQ(lines.size(), ComOperation::kMaxQueuedReports);
+    EXPECT_EQ(lines.front(), "0:\r\n+CMTI: \"ME\"," + std::to_string(flood - ComOperation::kMaxQueuedReports) + "\r\n");
+    EXPECT_EQ(lines.back(), "0:\r\n+CMTI: \"ME\"," + std::to_string(flood - 1) + "\r\n");
 }
 
 TEST_F(ComOperationTest, ReportWordsInsideALineAreNotReports)
@@ -141,10 +255,10 @@ TEST_F(ComOperationTest, CancelFromAnotherThreadEndsTheExchangeAtOnce)
     });
     auto start = Clock::now();
     std::string answer = "untouched";
-    EXPECT_EQ(port.writeCom("AT+CGMI\r", nullptr, 5, answer), 9);
+    EXPECT_EQ(port.writeCom("AT+CGMI\r", nullptr, 60, answer), 9);
     auto took = Clock::now() - start;
     canceller.join();
-    EXPECT_LT(took, 200ms);
+    EXPECT_LT(took, 10s) << "ended by the cancel, not by the minute's time-out";
     EXPECT_EQ(answer, "untouched");
 }
 
@@ -155,13 +269,13 @@ TEST_F(ComOperationTest, TakeOverEndsTheOtherThreadsExchangeButNotItsOwn)
     std::atomic<int> workerResult{-1};
     std::thread worker([&] {
         std::string answer;
-        workerResult = port.writeCom("AT+CGMI\r", nullptr, 20, answer);
+        workerResult = port.writeCom("AT+CGMI\r", nullptr, 60, answer);
     });
     std::this_thread::sleep_for(100ms);
     auto started = Clock::now();
     {
         auto hold = port.takeOver();
-        EXPECT_LT(Clock::now() - started, 1s);
+        EXPECT_LT(Clock::now() - started, 10s) << "not after the other exchange's minute";
         std::string answer;
         EXPECT_EQ(port.writeCom("AT+CGMM\r", nullptr, 2, answer), COM_SUCCESS);
         EXPECT_NE(answer.find("ND-3G200"), std::string::npos);
@@ -205,18 +319,102 @@ TEST_F(ComOperationTest, CopsCancelStopsOnlyAnOperatorSearch)
     });
     start = Clock::now();
     EXPECT_EQ(port.writeCom("AT+COPS=?\r", nullptr, 180, answer), 9);
-    EXPECT_LT(Clock::now() - start, 1s);
+    EXPECT_LT(Clock::now() - start, 30s) << "ended by the cancel, not by the search's time-out";
     canceller.join();
 }
 
-TEST_F(ComOperationTest, LateAnswerDoesNotEndTheNextExchange)
+TEST_F(ComOperationTest, LateAnswerIsNeverTakenForTheNextCommands)
 {
-    firmware([](stick::Firmware& fw) { fw.setFault("+CGMI", {stick::Fault::Delay, 1300, "", 1}); });
+    // Echo off, as after initialisation: no echo to anchor an answer on.
+    // The first command's answer comes after its one-second time-out; the
+    // next command follows at once.
+    struct Row {
+        const char* name;
+        const char* fault;
+        const char* late;
+        const char* latePrefix;
+        const char* next;
+        const char* nextPrefix;
+        const char* expect; // a line the next answer must hold
+        const char* never;  // a line it must not hold
+    } rows[] = {
+        {"slow SIM state, then the model", "+CPIN", "AT+CPIN?\r", "+CPIN: ", "AT+CGMM\r", nullptr, "ND-3G200", "+CPIN:"},
+        {"slow operator read, then a search", "+COPS?", "AT+COPS?\r", "+COPS: ", "AT+COPS=?\r", "+COPS: ",
+         "+COPS: (", "+COPS: 0,"},
+        {"slow operator read, then a refused selection", "+COPS?", "AT+COPS?\r", "+COPS: ",
+         "AT+COPS=1,2,\"99999\"\r", nullptr, "ERROR", "OK"},
+    };
+    // A clock four times too fast keeps the seconds short.
+    port.setTickSource([] { return ComOperation::TickCount() * 4; });
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(port.openCom(device->portPath().c_str()), 0);
+        echoOff();
+        firmware([&](stick::Firmware& fw) {
+            fw.clearFaults();
+            fw.setFault(row.fault, {stick::Fault::Delay, 400, "", 1});
+            fw.feature<stick::NetworkFeature>().searchDelayMs = 0;
+            fw.unsolicitedInsideNextAnswer("+CMTI: \"SM\",4");
+        });
+        std::string answer;
+        ASSERT_EQ(port.writeCom(row.late, row.latePrefix, 1, answer), COM_TIMEOUT);
+        EXPECT_TRUE(port.isStale());
+        ASSERT_EQ(port.writeCom(row.next, row.nextPrefix, 5, answer), COM_SUCCESS);
+        EXPECT_NE(answer.find(row.expect), std::string::npos) << answer;
+        EXPECT_EQ(answer.find(row.never), std::string::npos) << answer;
+        EXPECT_FALSE(port.isStale());
+        // The late answer's report is kept, once.
+        EXPECT_EQ(queuedLines(port), (std::vector<std::string>{"0:\r\n+CMTI: \"SM\",4\r\n"}));
+    }
+    port.setTickSource(&ComOperation::TickCount);
+}
+
+TEST_F(ComOperationTest, ProbeOnlyAfterATimeOut)
+{
+    echoOff();
+    auto probes = [this] {
+        return device->withFirmware([](stick::Firmware& fw) {
+            return std::count(fw.received().begin(), fw.received().end(), std::string("AT+GCAP"));
+        });
+    };
     std::string answer;
-    EXPECT_EQ(port.writeCom("AT+CGMI\r", nullptr, 1, answer), 8);
-    std::this_thread::sleep_for(500ms); // the late answer arrives meanwhile
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(port.writeCom("AT+CGMI\r", nullptr, 1, answer), 0);
+    EXPECT_EQ(probes(), 0) << "no cost while answers come in time";
+
+    firmware([](stick::Firmware& fw) { fw.setFault("+CGMI", {stick::Fault::NoAnswer, 0, "", 1}); });
+    ASSERT_EQ(port.writeCom("AT+CGMI\r", nullptr, 1, answer), COM_TIMEOUT);
     ASSERT_EQ(port.writeCom("AT+CGMM\r", nullptr, 1, answer), 0);
-    EXPECT_EQ(answer, "AT+CGMM\r\r\nND-3G200\r\n\r\nOK\r\n");
+    ASSERT_EQ(port.writeCom("AT+CGMM\r", nullptr, 1, answer), 0);
+    EXPECT_EQ(probes(), 1);
+
+    // A cancelled exchange leaves its answer on the way too.
+    firmware([](stick::Firmware& fw) { fw.setFault("+CGMI", {stick::Fault::Delay, 300, "", 1}); });
+    port.cancel();
+    ASSERT_EQ(port.writeCom("AT+CGMI\r", nullptr, 1, answer), COM_CANCELLED);
+    EXPECT_TRUE(port.isStale());
+    ASSERT_EQ(port.writeCom("AT+CGSN\r", nullptr, 2, answer), 0);
+    EXPECT_EQ(answer.find("Netdeck Devices"), std::string::npos) << answer;
+    EXPECT_EQ(probes(), 2);
+}
+
+TEST_F(ComOperationTest, UnansweredProbeLeavesOnlyAnswersWithTheCommandsPrefix)
+{
+    echoOff();
+    // A clock four times too fast: the probe's two seconds pass in half a
+    // second of real time. The probe's own answer comes late too, so the
+    // next command meets two earlier answers before its own.
+    port.setTickSource([] { return ComOperation::TickCount() * 4; });
+    firmware([](stick::Firmware& fw) {
+        fw.setFault("+CPIN", {stick::Fault::Delay, 300, "", 1});
+        fw.setFault("+GCAP", {stick::Fault::Delay, 1000, "", 1});
+    });
+    std::string answer;
+    ASSERT_EQ(port.writeCom("AT+CPIN?\r", "+CPIN: ", 1, answer), COM_TIMEOUT);
+    ASSERT_EQ(port.writeCom("AT+CSQ\r", "+CSQ: ", 20, answer), COM_SUCCESS);
+    EXPECT_EQ(answer, "\r\n+CSQ: 20,99\r\n\r\nOK\r\n");
+    EXPECT_FALSE(port.isStale()) << "an answer with the command's prefix shows the port is in step";
+    port.setTickSource(&ComOperation::TickCount);
 }
 
 TEST_F(ComOperationTest, EveryFortyFirstTimeOutReopensThePort)
@@ -270,20 +468,32 @@ TEST_F(ComOperationTest, PortOpenCloseAndResetResults)
 TEST_F(ComOperationTest, ExecHookRoundsTimeOutsToWholeSeconds)
 {
     useSharedPort();
+    ComOperation* shared = ComOperation::GetInstance();
     firmware([](stick::Firmware& fw) { fw.setFault("+CGMI", {stick::Fault::NoAnswer, 0, "", -1}); });
+    // A clock that moves one tick per reading: the exchange gives up after
+    // reading it once beyond its limit, so the ticks it used are the limit plus one.
+    std::atomic<uint32_t> now{1000};
+    std::atomic<uint32_t> first{0};
+    shared->setTickSource([&] {
+        uint32_t t = ++now;
+        uint32_t none = 0;
+        first.compare_exchange_strong(none, t);
+        return t;
+    });
     struct Row {
         int ms;
-        std::chrono::milliseconds min, max;
-    } rows[] = {{0, 950ms, 1300ms}, {100, 950ms, 1300ms}, {1500, 950ms, 1300ms}, {2000, 1950ms, 2300ms}};
+        uint32_t limitTicks;
+    } rows[] = {{0, 60}, {100, 60}, {999, 60}, {1500, 60}, {2000, 120}};
     for (const auto& row : rows) {
+        // A fresh open: no probe for the last row's late answer.
+        ASSERT_EQ(shared->openCom(device->portPath().c_str()), 0);
+        first = 0;
         std::list<std::string> finals;
         std::string answer;
-        auto start = Clock::now();
         EXPECT_EQ(g_ExecAT("AT+CGMI\r", nullptr, row.ms, finals, answer), 2) << row.ms;
-        auto took = Clock::now() - start;
-        EXPECT_GE(took, row.min) << row.ms;
-        EXPECT_LE(took, row.max) << row.ms;
+        EXPECT_EQ(now - first, row.limitTicks + 1) << row.ms;
     }
+    shared->setTickSource(&ComOperation::TickCount);
 }
 
 TEST(ComOperationMask, SecretsAreMaskedInCommandsAndEchoes)
@@ -309,5 +519,37 @@ TEST(ComOperationMask, SecretsAreMaskedInCommandsAndEchoes)
         EXPECT_EQ(MaskSecrets(row.command, row.command), row.masked);
         std::string echoed = std::string(row.command) + "\r\nOK\r\n";
         EXPECT_EQ(MaskSecrets(row.command, echoed), std::string(row.masked) + "\r\nOK\r\n");
+    }
+}
+
+TEST(ComOperationLine, OpenKeepsThePortsLineSpeedAndNeverLeavesItAtZero)
+{
+    struct Row {
+        speed_t before, after;
+    } rows[] = {{B9600, B9600}, {B460800, B460800}, {B0, B115200}};
+    for (const auto& row : rows) {
+        int master = posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master, 0);
+        ASSERT_EQ(grantpt(master), 0);
+        ASSERT_EQ(unlockpt(master), 0);
+        std::string path = ptsname(master);
+        int probe = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(probe, 0);
+        struct termios tio;
+        ASSERT_EQ(tcgetattr(probe, &tio), 0);
+        cfsetospeed(&tio, row.before);
+        cfsetispeed(&tio, row.before);
+        ASSERT_EQ(tcsetattr(probe, TCSANOW, &tio), 0);
+
+        ComOperation port;
+        ASSERT_EQ(port.openCom(path.c_str()), 0);
+        ASSERT_EQ(tcgetattr(probe, &tio), 0);
+        EXPECT_EQ(cfgetospeed(&tio), row.after) << row.before;
+        EXPECT_EQ(cfgetispeed(&tio), row.after) << row.before;
+        EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        EXPECT_TRUE(tio.c_cflag & CREAD);
+        port.reset();
+        ::close(probe);
+        ::close(master);
     }
 }

@@ -107,3 +107,38 @@ TEST_F(NetworkEndToEnd, SearchAndManualSelection)
     ASSERT_EQ(layer->NetworkGetPSAttachState(state), 0);
     EXPECT_EQ(state, 1);
 }
+
+TEST_F(NetworkEndToEnd, OperatorsListedWithoutAccessTechnologyCanBeChosen)
+{
+    firmware([](stick::Firmware& fw) {
+        auto& net = fw.feature<stick::NetworkFeature>();
+        net.searchDelayMs = 0;
+        net.listsAccessTechnology = false;
+    });
+    ASSERT_EQ(layer->NetworkInit(), 0);
+    std::list<TNetworkListItem> list;
+    ASSERT_EQ(layer->NetworkGetList(list), 0);
+    ASSERT_EQ(list.size(), 3u);
+    for (const auto& item : list)
+        EXPECT_EQ(item.accessTechnology, 8) << item.numeric;
+
+    auto sent = [this] {
+        return device->withFirmware([](stick::Firmware& fw) { return fw.received(); });
+    };
+    const TNetworkListItem& beta = *std::next(list.begin());
+    ASSERT_EQ(layer->NetworkSet(15, 1, 2, beta.numeric, beta.accessTechnology), 0);
+    EXPECT_EQ(sent().back(), "AT+COPS=1,2,\"26202\"");
+    TNetworkInfo info{};
+    ASSERT_EQ(layer->NetworkGetInfo(info), 0);
+    EXPECT_STREQ(info.baseInfo.operatorName, "26202");
+    EXPECT_EQ(info.baseInfo.accessTechnology, 8);
+
+    // A refused choice goes back to the one before, read without access technology.
+    EXPECT_EQ(layer->NetworkSet(15, 1, 2, "26203", 8), 1);
+    auto commands = sent();
+    ASSERT_GE(commands.size(), 2u);
+    EXPECT_EQ(commands[commands.size() - 2], "AT+COPS=1,2,\"26203\"");
+    EXPECT_EQ(commands.back(), "AT+COPS=1,2,\"26202\"");
+    ASSERT_EQ(layer->NetworkGetInfo(info), 0);
+    EXPECT_STREQ(info.baseInfo.operatorName, "26202");
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "LayerOnStickFixture.h"
 #include "PhonebookFeature.h"
 
@@ -11,6 +15,16 @@ protected:
     {
         LayerOnStickFixture::SetUp();
         layer->PBSetMeFlag(false);
+    }
+    // The names on the stick's SIM, by index.
+    std::vector<std::u16string> simNames()
+    {
+        return device->withFirmware([](stick::Firmware& fw) {
+            std::vector<std::u16string> out;
+            for (const auto& [i, e] : fw.feature<stick::PhonebookFeature>().sim.entries)
+                out.push_back(e.name);
+            return out;
+        });
     }
     std::vector<TPbItem> list()
     {
@@ -81,11 +95,49 @@ TEST_F(PhonebookEndToEnd, AnAddAfterAFailedReadDoesNotOverwrite)
     int index = 0;
     ASSERT_EQ(layer->PBAddItem({0, {L"Three", "333"}}, index), 0);
     EXPECT_EQ(index, 3);
-    auto names = device->withFirmware([](stick::Firmware& fw) {
-        std::vector<std::u16string> out;
-        for (const auto& [i, e] : fw.feature<stick::PhonebookFeature>().sim.entries)
-            out.push_back(e.name);
-        return out;
+    EXPECT_EQ(simNames(), (std::vector<std::u16string>{u"One", u"Two", u"Three"}));
+}
+
+TEST_F(PhonebookEndToEnd, AnEmptyReadOfAUsedBookIsAFailedRead)
+{
+    firmware([](stick::Firmware& fw) {
+        auto& book = fw.feature<stick::PhonebookFeature>().sim;
+        book.entries[1] = {"111", 129, u"One"};
+        book.entries[2] = {"222", 129, u"Two"};
+        // Garbage, then "OK" and no entries.
+        fw.setFault("+CPBR=1,250", {stick::Fault::Ok, 0, "\r\n\x7f\x01\r\n", 1});
     });
-    EXPECT_EQ(names, (std::vector<std::u16string>{u"One", u"Two", u"Three"}));
+    std::list<TPbItem> items;
+    EXPECT_EQ(layer->PBInitList(items), 1);
+    EXPECT_TRUE(items.empty());
+    int index = 0;
+    ASSERT_EQ(layer->PBAddItem({0, {L"Three", "333"}}, index), 0);
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(simNames(), (std::vector<std::u16string>{u"One", u"Two", u"Three"}));
+}
+
+TEST_F(PhonebookEndToEnd, WriteAndDeleteStopAtOnceWhenTheStickGoes)
+{
+    ASSERT_EQ(list().size(), 0u);
+    for (bool add : {true, false}) {
+        SCOPED_TRACE(add ? "add" : "delete");
+        // The stick stops answering; the removal notice cancels the exchange.
+        firmware([](stick::Firmware& fw) { fw.setFault("+CPBS", {stick::Fault::NoAnswer, 0, "", -1}); });
+        std::thread removal([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ComOperation::GetInstance()->cancel();
+        });
+        auto start = std::chrono::steady_clock::now();
+        int index = 0;
+        int rc = add ? layer->PBAddItem({0, {L"New", "112"}}, index) : layer->PBDeleteItem(0, 1);
+        auto took = std::chrono::steady_clock::now() - start;
+        removal.join();
+        EXPECT_EQ(rc, 30);
+        EXPECT_LT(took, std::chrono::seconds(5)) << "not asked again after the cancel";
+        auto sent = device->withFirmware([](stick::Firmware& fw) {
+            fw.clearFaults();
+            return fw.received();
+        });
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const std::string& c) { return c.rfind("AT+CPBW", 0) == 0; }), 0);
+    }
 }

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <chrono>
+#include <algorithm>
+#include <thread>
+#include <future>
+#include <set>
 
 #include "CAtSublayer.h"
 #include "SmsFeature.h"
@@ -255,4 +260,103 @@ TEST_F(SmsEndToEnd, AMessageToTheOwnNumberComesBackWithItsReport)
         EXPECT_EQ(sms(fw).sim.used(), 1);
         EXPECT_EQ(sms(fw).pendingReports.size(), 1u);
     });
+}
+
+namespace {
+
+// kUnread (an ordinary message, not of a replace type) with its time stamp
+// set to n seconds past 09:00: distinct messages of one text.
+std::string numbered(int n)
+{
+    auto swapped = [](int v) { return std::string{static_cast<char>('0' + v % 10), static_cast<char>('0' + v / 10)}; };
+    std::string pdu = kUnread;
+    const std::string stamp = "42502090030040";
+    pdu.replace(pdu.find(stamp), stamp.size(), "42502090" + swapped(n / 60) + swapped(n % 60) + "40");
+    return pdu;
+}
+
+} // namespace
+
+TEST_F(SmsEndToEnd, ReportsInsideACompactListHideNoMessage)
+{
+    firmware([&](stick::Firmware& fw) {
+        fw.setCompactFraming(true);
+        for (int i = 0; i < 10; ++i)
+            sms(fw).store("SM", numbered(i), stick::TpduLengthOf(kUnread), 1);
+        // A thousand reports between the list's twenty lines, framed both ways.
+        for (int i = 0; i < 1000; ++i) {
+            std::string report = i % 2 ? "+CMTI: \"ME\"," + std::to_string(i) : "+CDSI: \"SR\"," + std::to_string(i);
+            fw.unsolicitedInsideAnswerTo("+CMGL", report, i % 21, i % 3 == 0);
+        }
+    });
+    std::list<TSmsListItem> list;
+    ASSERT_EQ(layer->SMSGetList(list), 0);
+    EXPECT_EQ(list.size(), 10u);
+    std::set<std::wstring> texts;
+    for (const auto& item : list)
+        texts.insert(item.wstrContent);
+    EXPECT_EQ(texts, std::set<std::wstring>{L"keep me unread"});
+    EXPECT_EQ(ComOperation::GetInstance()->unsolicitedReportCount(), ComOperation::kMaxQueuedReports);
+}
+
+TEST_F(SmsEndToEnd, StickPulledDuringTheKeepUnreadRewritesLosesNothing)
+{
+    // A hundred messages in the modem memory, every other one unread; the
+    // stick goes while the rewrites run: at a copy, or between a copy and
+    // the delete of the original.
+    for (const char* cutAt : {"+CMGD", "+CMGW"}) {
+        SCOPED_TRACE(cutAt);
+        firmware([&](stick::Firmware& fw) {
+            sms(fw).me.slots.clear();
+            sms(fw).me.capacity = 250;
+            for (int i = 0; i < 100; ++i)
+                sms(fw).store("ME", numbered(i), stick::TpduLengthOf(kUnread), i % 2);
+            fw.setFault(cutAt, {stick::Fault::NoAnswer, 0, "", -1, 20});
+        });
+        auto sent = [this, cutAt] {
+            return device->withFirmware([&](stick::Firmware& fw) {
+                std::string needle = std::string("AT") + cutAt;
+                return std::count_if(fw.received().begin(), fw.received().end(),
+                                     [&](const std::string& c) { return c.rfind(needle, 0) == 0; });
+            });
+        };
+        auto before = sent();
+        auto listing = std::async(std::launch::async, [this] {
+            std::list<TSmsListItem> list;
+            int rc = layer->SMSGetList(list);
+            return std::make_pair(rc, list.size());
+        });
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (sent() < before + 21 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(sent(), before + 21);
+        // The removal notice, then the port goes.
+        ComOperation::GetInstance()->cancel();
+        auto [rc, size] = listing.get();
+        EXPECT_NE(rc, 0) << "a cut-off list is no list";
+        EXPECT_EQ(size, 0u);
+        device->unplug();
+        firmware([](stick::Firmware& fw) { fw.clearFaults(); });
+        ASSERT_TRUE(device->plugIn());
+        ASSERT_EQ(ComOperation::GetInstance()->openCom(device->portPath().c_str()), 0);
+
+        std::list<TSmsListItem> list;
+        ASSERT_EQ(layer->SMSGetList(list), 0);
+        EXPECT_EQ(list.size(), 100u) << "each message listed once";
+        int unreadListed = 0;
+        for (const auto& item : list)
+            unreadListed += item.nTag == 0;
+        EXPECT_EQ(unreadListed, 50);
+        firmware([&](stick::Firmware& fw) {
+            std::set<std::string> pdus;
+            int unread = 0;
+            for (const auto& [index, m] : sms(fw).me.slots) {
+                pdus.insert(m.pdu);
+                unread += m.status == 0;
+            }
+            EXPECT_EQ(sms(fw).me.used(), 100);
+            EXPECT_EQ(pdus.size(), 100u) << "nothing lost, no copy left twice";
+            EXPECT_EQ(unread, 50) << "the unread ones unread again";
+        });
+    }
 }

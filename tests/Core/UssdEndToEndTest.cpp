@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LayerOnStickFixture.h"
+#include "CharsetFeature.h"
 #include "UssdFeature.h"
 
 namespace {
@@ -47,4 +48,34 @@ TEST_F(UssdEndToEnd, DialogueAndCancel)
 
     EXPECT_EQ(layer->SendUssdCmd(L"*100#\u20ac"), 1);
     EXPECT_EQ(device->withFirmware([](stick::Firmware& fw) { return fw.received().size(); }), received.size());
+}
+
+TEST_F(UssdEndToEnd, NetworkStringInTheCharacterSetOrAsHex)
+{
+    struct Row {
+        const char* charset;
+        bool inCharacterSet;
+        std::u16string sent;
+        std::wstring read;
+    } rows[] = {
+        {"IRA", true, u"Thank you.", L"Thank you."},
+        {"IRA", false, u"Thank you.", L"Thank you."},
+        {"GSM", true, u"Pay $5 now", L"Pay $5 now"},
+        {"GSM", false, u"Pay $5 @ shop", L"Pay $5 @ shop"},
+        {"UCS2", true, u"Thank you.", L"Thank you."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.charset) + (row.inCharacterSet ? " text" : " hex"));
+        firmware([&](stick::Firmware& fw) {
+            fw.feature<stick::CharsetFeature>().charset = row.charset;
+            auto& ussd = fw.feature<stick::UssdFeature>();
+            ussd.answersInCharacterSet = row.inCharacterSet;
+            ussd.networkInitiated({0, row.sent, 15, ""});
+        });
+        std::string line = waitForReport(UNSOLICITED_REPORT_CUSD);
+        ASSERT_FALSE(line.empty());
+        TUssdItem item;
+        ASSERT_EQ(layer->UssdOnReceive(line.c_str(), item), 0);
+        EXPECT_EQ(item.text, row.read) << line;
+    }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+// Before Qt, whose "slots" keyword the stick's memory model uses as a name.
+#include "SmsFeature.h"
+
 #include <QDir>
 #include <QObject>
 #include <QStringList>
@@ -203,6 +206,30 @@ TEST_F(WorkerEndToEnd, TwoQueuedReportsAreAnsweredOnTwoTicks)
     stick->modem()->unsolicited("RING");
     spinFor(2500);
     EXPECT_EQ(names().count(MESSAGE_RPT_RECEIVE_USSD), 2);
+}
+
+TEST_F(WorkerEndToEnd, NewMessageAfterAReportFloodIsAnnouncedWithinTwoTicks)
+{
+    plug(stick::UsbStick::Mode::Modem);
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(shell->sendASyncWorkMessage(MESSAGE_SMS_INIT), 0);
+    EXPECT_EQ(shell->sendASyncWorkMessage(MESSAGE_SMS_GET_LIST), 0);
+    ASSERT_TRUE(waitFor(MESSAGE_SMS_GET_LIST));
+    // A modem repeating one new-message report a thousand times.
+    firmware([](stick::Firmware& fw) { fw.flood("+CMTI: \"SM\",7", 1000); });
+    spinFor(300);
+    auto arrived = std::chrono::steady_clock::now();
+    int index = -1;
+    firmware([&](stick::Firmware& fw) {
+        auto& sms = fw.feature<stick::SmsFeature>();
+        sms.cnmi[1] = 1;
+        const std::string pdu = "07919471000000F0040A9194719099994100425010110000400BEEF21D240EB3C3EE7119";
+        index = sms.deliver(pdu, stick::TpduLengthOf(pdu));
+    });
+    ASSERT_GT(index, 0);
+    ASSERT_TRUE(waitFor(MESSAGE_RPT_RECEIVE_SMS, 1, 4000)) << "announced within two ticks";
+    EXPECT_LT(std::chrono::steady_clock::now() - arrived, std::chrono::milliseconds(4000));
+    EXPECT_EQ(find(MESSAGE_RPT_RECEIVE_SMS)->code(), 0);
 }
 
 TEST_F(WorkerEndToEnd, UnplugDuringASlowOperatorSearch)

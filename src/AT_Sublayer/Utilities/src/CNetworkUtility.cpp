@@ -537,7 +537,9 @@ int CNetworkUtility::SetSelection(int mask, int mode, int format, const char* op
         fields[2] = std::string("\"") + operatorName + "\"";
         last = 2;
     }
-    if (mask & 8) {
+    // 8 stands for an access technology the modem never named (an operator
+    // listed without one): the field is left out, as the standard form allows.
+    if ((mask & 8) && accessTechnology != 8) {
         if (accessTechnology < 0 || accessTechnology > 7)
             return 1;
         fields[3] = std::to_string(accessTechnology);

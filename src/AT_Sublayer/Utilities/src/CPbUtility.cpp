@@ -24,6 +24,10 @@ int CPbUtility::SelectStorage(int storage)
             if (AtContains(answer, "OK"))
                 return 0;
             rc = 1;
+        } else if (rc != 2) {
+            // Cancelled, or the port is gone: asking again only keeps the
+            // worker from hearing that the stick went away.
+            return rc;
         }
     }
     return rc;
@@ -216,8 +220,10 @@ int CPbUtility::ReadList(int storage, std::list<TPbBaseItem>& out)
 
     static const char kTag[] = "+CPBR: ";
     std::size_t pos = 0;
+    int lines = 0;
     while ((pos = answer.find(kTag, pos)) != std::string::npos) {
         pos += sizeof kTag - 1;
+        ++lines;
         std::size_t end = answer.find("\r\n", pos);
         if (end == std::string::npos)
             end = answer.size();
@@ -230,6 +236,12 @@ int CPbUtility::ReadList(int storage, std::list<TPbBaseItem>& out)
         if (entry.info.number.empty() && entry.info.name.empty())
             continue;
         out.push_back(entry);
+    }
+    // Fewer entries than the storage says it holds (an "OK" after a modem
+    // hiccup): not the phonebook, and no ground for choosing a free index.
+    if (lines < m_used[storage]) {
+        out.clear();
+        return 1;
     }
 
     for (const auto& entry : out) {

@@ -7,6 +7,9 @@
 namespace {
 
 constexpr int kStkTimeoutMs = 5000;
+// Longer than any response the toolkit builds (a full GET INPUT answer in
+// UCS2 hex), short of what a modem's command buffer takes.
+constexpr std::size_t kMaxStkCommand = 2048;
 
 
 } // namespace
@@ -16,8 +19,17 @@ bool STKIsToolkitCommand(const char* command)
     if (command == nullptr)
         return false;
     std::size_t n = std::strlen(command);
-    if (n == 0 || command[n - 1] != '\r')
+    if (n == 0 || n > kMaxStkCommand || command[n - 1] != '\r')
         return false;
+    // Quoted texts closed, and each a valid argument.
+    std::string_view body(command, n - 1);
+    std::size_t open = body.find('"');
+    while (open != std::string_view::npos) {
+        std::size_t close = body.find('"', open + 1);
+        if (close == std::string_view::npos || !AtIsCommandArgument(body.substr(open + 1, close - open - 1), true))
+            return false;
+        open = body.find('"', close + 1);
+    }
     bool known = std::strncmp(command, "AT+STGI=", 8) == 0 || std::strncmp(command, "AT+STGR=", 8) == 0 ||
                  std::strcmp(command, "AT+STIN?\r") == 0;
     if (!known)

@@ -318,10 +318,43 @@ int CSmsUtility::RewriteWithStatus(int storage, TMessageListBaseItem& item, int 
         Trace("rewrite failed, message kept as it is", storage, item.index);
         return rc;
     }
-    if (DeletePacket(item.index) != 0)
+    int deleted = DeletePacket(item.index);
+    if (deleted != 0)
         Trace("rewritten copy made, original not deleted", storage, item.index);
     item.index = copy.index;
     item.status = copy.status;
+    // Cut off (time-out, cancel): the copy stands, but the caller must know
+    // the modem may still hold the original beside it.
+    return deleted == 2 || deleted == 30 ? deleted : 0;
+}
+
+bool CSmsUtility::IsCutOff(int rc) { return rc == 2 || rc == 30; }
+
+int CSmsUtility::DropDuplicateCopies(std::list<TMessageListItem>& listed)
+{
+    // A rewrite cut off between its copy and the delete of the original
+    // leaves one message at two indexes: list it once, keep the unread copy
+    // and delete the other.
+    for (auto a = listed.begin(); a != listed.end(); ++a) {
+        if (a->storage != SMS_STORE_SIM && a->storage != SMS_STORE_ME)
+            continue;
+        for (auto b = std::next(a); b != listed.end();) {
+            if (b->storage != a->storage || b->item.pduText != a->item.pduText ||
+                b->item.tpduLength != a->item.tpduLength) {
+                ++b;
+                continue;
+            }
+            if (b->item.status == 0 && a->item.status != 0)
+                std::swap(*a, *b);
+            int rc = SetMemoryOfReadAndDeleted(MemoryOfStorage(b->storage));
+            if (rc == 0)
+                rc = DeletePacket(b->item.index);
+            if (IsCutOff(rc))
+                return rc;
+            Trace("second copy of a message dropped", b->storage, b->item.index);
+            b = listed.erase(b);
+        }
+    }
     return 0;
 }
 
@@ -804,18 +837,41 @@ int CSmsUtility::InitList()
         }
     }
     DeleteReplaceMessage(listed, victims);
+    rc = DropDuplicateCopies(listed);
+    if (rc != 0)
+        return rc;
 
-    // Listing marked unread messages read: write each back unread.
-    for (auto& item : listed) {
+    // Listing marked unread messages read: write each back unread. Cut off
+    // part way (the stick pulled), the list is not what the modem holds:
+    // the failure is the answer, and the next list finds every message and
+    // makes unread again those this one had not come to.
+    auto keepUnread = [this](const TMessageListItem& item) {
         const TTpduData& t = item.item.pdu.tpdu;
         if ((item.storage != SMS_STORE_SIM && item.storage != SMS_STORE_ME) || t.type != TPDU_DELIVER ||
-            item.item.status != 0 || ClassOf(t) == 0 || IsEightBitDeliver(t))
+            ClassOf(t) == 0 || IsEightBitDeliver(t))
+            return false;
+        return item.item.status == 0 || (item.item.status == 1 && m_pendingUnread.count(item.item.pduText) != 0);
+    };
+    for (auto& item : listed) {
+        if (keepUnread(item)) {
+            item.item.status = 0;
+            m_pendingUnread.insert(item.item.pduText);
+        }
+    }
+    for (auto& item : listed) {
+        if (!keepUnread(item) || item.item.status != 0)
             continue;
         TMessageListBaseItem rewritten = item.item;
-        if (RewriteWithStatus(item.storage, rewritten, 0) == 0)
+        rc = RewriteWithStatus(item.storage, rewritten, 0);
+        if (rc == 0 || rewritten.index != item.item.index)
+            m_pendingUnread.erase(item.item.pduText); // the unread copy stands
+        if (IsCutOff(rc))
+            return rc;
+        if (rc == 0)
             item.item = rewritten;
-        // On failure the original stays on the modem (read) and in the list (unread).
+        // Refused (a full memory): the original stays on the modem (read) and in the list (unread).
     }
+    m_pendingUnread.clear();
 
     for (auto& item : listed) {
         bool added, moved, replaced;
@@ -1016,7 +1072,7 @@ int CSmsUtility::ModifySMSTag(int listId, int unread)
         if (rc != 0 || target == 1 || read.item.pdu.tpdu.type != TPDU_DELIVER)
             continue;
         rc = RewriteWithStatus(item->storage, read.item, 0);
-        if (rc == 0)
+        if (rc == 0 || IsCutOff(rc))
             part.index = read.item.index;
     }
     if (rc == 0)

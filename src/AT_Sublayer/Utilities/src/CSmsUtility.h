@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,11 @@ private:
     // Rewrites a stored message with a new status: select its memory, write
     // the copy, and only then delete the original.
     int RewriteWithStatus(int storage, TMessageListBaseItem& item, int status);
+    int DropDuplicateCopies(std::list<TMessageListItem>& listed);
+    // Unread messages (by PDU) whose write-back a cut-off list did not reach.
+    std::set<std::string> m_pendingUnread;
+    // A time-out or a cancel: the exchange was cut off, not answered.
+    static bool IsCutOff(int rc);
     int MoveSMSFromMEToPreferredStorage(TMessageListItem& item);
     int DeleteStored(int storage, int index);
     int ListStorage(int memory, int storage, int status, std::list<TMessageListItem>& out);

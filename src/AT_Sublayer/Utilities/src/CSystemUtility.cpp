@@ -217,9 +217,9 @@ int CSystemUtility::SystemGetPdpContext(TPdpContext& context)
 
 int CSystemUtility::SystemSetPdpContext(const char* apn, const char* address)
 {
-    if (apn == nullptr || std::strlen(apn) >= 128 || !AtIsQuotableText(apn))
+    if (apn == nullptr || std::strlen(apn) >= 128 || !AtIsCommandArgument(apn, true))
         return 1;
-    if (address != nullptr && !AtIsQuotableText(address))
+    if (address != nullptr && !AtIsCommandArgument(address, true))
         return 1;
     std::string command;
     bool fits = address != nullptr
@@ -233,8 +233,8 @@ int CSystemUtility::SystemSetPdpContext(const char* apn, const char* address)
 int CSystemUtility::SystemSetPdpContext(const char* cid, const char* pdpType, const char* apn,
                                         const char* /*extra: accepted, not sent*/)
 {
-    if (!AtIsValidCid(cid) || !AtIsQuotableText(pdpType) || apn == nullptr ||
-        std::strlen(apn) >= 128 || !AtIsQuotableText(apn))
+    if (!AtIsValidCid(cid) || !AtIsCommandArgument(pdpType, true) || apn == nullptr ||
+        std::strlen(apn) >= 128 || !AtIsCommandArgument(apn, true))
         return 1;
     std::string command;
     if (!FormatCommand(command, "AT+CGDCONT=%s,\"%s\",\"%s\"\r", cid, pdpType, apn))
@@ -364,7 +364,7 @@ int CSystemUtility::SystemGetAutoConnectStatus(char* status)
 int CSystemUtility::SystemEcmManualConnect(int a, int b, const std::string& apn, int c, int auth,
                                            const std::string& user, const std::string& password)
 {
-    if (!AtIsQuotableText(apn) || !AtIsQuotableText(user) || !AtIsQuotableText(password))
+    if (!AtIsCommandArgument(apn, true) || !AtIsCommandArgument(user, true) || !AtIsCommandArgument(password, true))
         return 1;
     std::string command;
     if (!FormatCommand(command, "AT+ECM=%d,%d,\"%s\",%d,%d,\"%s\",\"%s\"\r", a, b, apn.c_str(), c,
@@ -429,9 +429,8 @@ int CSystemUtility::SystemGetConnectStatus(int& status)
 int CSystemUtility::SystemEcmSetAuthUserNamePswd(int a, int b, const std::string& user,
                                                  const std::string& password)
 {
-    // Sent unquoted: a comma would shift the fields as well.
-    if (!AtIsQuotableText(user) || !AtIsQuotableText(password) || AtContains(user, ",") ||
-        AtContains(password, ","))
+    // Sent unquoted, as the command takes them.
+    if (!AtIsCommandArgument(user, false) || !AtIsCommandArgument(password, false))
         return 1;
     std::string command;
     if (!FormatCommand(command, "AT$QCPDPP=%d,%d,%s,%s\r", a, b, user.c_str(), password.c_str()))
@@ -442,7 +441,7 @@ int CSystemUtility::SystemEcmSetAuthUserNamePswd(int a, int b, const std::string
 int CSystemUtility::SystemATManualConnect(int a, int b, const std::string& apn, int c, int auth,
                                           const std::string& user, const std::string& password)
 {
-    if (!AtIsQuotableText(apn) || !AtIsQuotableText(user) || !AtIsQuotableText(password))
+    if (!AtIsCommandArgument(apn, true) || !AtIsCommandArgument(user, true) || !AtIsCommandArgument(password, true))
         return 1;
     std::string command;
     if (!FormatCommand(command, "AT+CONN=%d,%d,\"%s\",%d,%d,\"%s\",\"%s\"\r", a, b, apn.c_str(), c,

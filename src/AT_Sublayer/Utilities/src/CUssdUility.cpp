@@ -173,11 +173,22 @@ int CUssdUility::UssdOnReceive(const char* line, TUssdItem& item)
         }
     }
 
+    bool isHex = hex.size() % 2 == 0;
+    for (char c : hex)
+        isHex = isHex && AtHexValue(c) >= 0;
     std::vector<uint8_t> bytes;
     AtHexToBytes(hex, bytes);
     std::wstring decoded;
     int alphabet = GetAlphabetOfDcs(dcs & 0xFF);
-    if (alphabet == kAlphabetUcs2) {
+    if (!isHex) {
+        // A modem that writes the string in the TE character set (IRA, GSM)
+        // rather than as hexadecimal: the characters are the text.
+        for (char c : hex) {
+            auto b = static_cast<unsigned char>(c);
+            if (b < 0x80)
+                decoded += charSet == 0 ? static_cast<wchar_t>(v_wDefault7BitTable[b]) : static_cast<wchar_t>(b);
+        }
+    } else if (alphabet == kAlphabetUcs2) {
         std::u16string units;
         for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
             units += static_cast<char16_t>((bytes[i] << 8) | bytes[i + 1]);
