@@ -107,5 +107,81 @@
         <source>Online Update</source>
         <translation>Online Update</translation>
     </message>
+    <message id="IDS_ABOUT_PLUS">
+        <source>About %1</source>
+        <translation>About %1</translation>
+    </message>
+    <message id="IDS_MAC_HIDE">
+        <source>Hide %1</source>
+        <translation>Hide %1</translation>
+    </message>
+    <message id="IDS_MAC_HIDE_OTHER">
+        <source>Hide Others</source>
+        <translation>Hide Others</translation>
+    </message>
+    <message id="IDS_MAC_QUIT">
+        <source>Quit %1</source>
+        <translation>Quit %1</translation>
+    </message>
+    <message id="IDS_EDIT">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="IDS_MAC_UNDO">
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message id="IDS_MAC_REDO">
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message id="IDS_MAC_CUT">
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message id="IDS_MAC_COPY">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="IDS_MAC_PASTE">
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message id="IDS_MAC_SELECT_ALL">
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+    <message id="IDS_CONNECT_PROMPT">
+        <source>Play a sound when connected</source>
+        <translation>Play a sound when connected</translation>
+    </message>
+    <message id="IDS_DISCONNECT_PROMPT">
+        <source>Play a sound when disconnected</source>
+        <translation>Play a sound when disconnected</translation>
+    </message>
+    <message id="IDS_SOUND_NOTIFICATION">
+        <source>Sound notification</source>
+        <translation>Sound notification</translation>
+    </message>
+    <message id="IDS_REFRESH">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="IDS_SETTING_OK">
+        <source>The settings have been saved.</source>
+        <translation>The settings have been saved.</translation>
+    </message>
+    <message id="IDS_SMS_SIM_STORAGE_FULL">
+        <source>The message storage of the SIM card is full.</source>
+        <translation>The message storage of the SIM card is full.</translation>
+    </message>
+    <message id="IDS_SMS_MODEM_STORAGE_FULL">
+        <source>The message storage of the modem is full.</source>
+        <translation>The message storage of the modem is full.</translation>
+    </message>
+    <message id="IDS_NEW_SMS_TIPS">
+        <source>%1 unread message(s)</source>
+        <translation>%1 unread message(s)</translation>
+    </message>
 </context>
 </TS>
