@@ -10,10 +10,27 @@ namespace platform {
 
 namespace {
 
+// The simulated driver seen through the user-client interface.
+class SimulatedEcmDevice : public EcmDevice {
+public:
+    explicit SimulatedEcmDevice(std::shared_ptr<stick::EcmDriver> driver) : m_driver(std::move(driver)) {}
+    int openUserClient(uint32_t type) override { return m_driver->openUserClient(type); }
+    void closeUserClient() override { m_driver->closeUserClient(); }
+    int callMethod(uint32_t selector, const void* input, std::size_t inputSize, void* output,
+                   std::size_t& outputSize) override
+    {
+        return m_driver->callMethod(selector, input, inputSize, output, outputSize);
+    }
+
+private:
+    std::shared_ptr<stick::EcmDriver> m_driver;
+};
+
 struct Registry {
     std::mutex lock;
     std::vector<std::shared_ptr<stick::EcmDriver>> drivers;
     int matchingResult = EcmClient::kSuccess;
+    EcmClient::Provider provider;
 };
 
 Registry& registry()
@@ -30,13 +47,23 @@ int EcmClient::GetMatchingServices(const char* className, std::vector<EcmService
     if (className == nullptr)
         return kBadArgument;
     Registry& r = registry();
-    std::lock_guard<std::mutex> lock(r.lock);
-    if (r.matchingResult != kSuccess)
-        return r.matchingResult;
-    if (std::strcmp(className, kServiceClass) != 0)
-        return kSuccess;
-    for (const auto& driver : r.drivers)
-        services.push_back(EcmService{driver});
+    Provider provider;
+    {
+        std::lock_guard<std::mutex> lock(r.lock);
+        if (r.matchingResult != kSuccess)
+            return r.matchingResult;
+        if (std::strcmp(className, kServiceClass) != 0)
+            return kSuccess;
+        if (!r.provider) {
+            for (const auto& driver : r.drivers)
+                services.push_back(EcmService{std::make_shared<SimulatedEcmDevice>(driver)});
+            return kSuccess;
+        }
+        provider = r.provider;
+    }
+    // Unlocked: the provider reads the host's devices.
+    for (auto& device : provider())
+        services.push_back(EcmService{std::move(device)});
     return kSuccess;
 }
 
@@ -70,6 +97,13 @@ void EcmClient::close()
         m_driver->closeUserClient();
         m_driver.reset();
     }
+}
+
+void EcmClient::setProvider(Provider provider)
+{
+    Registry& r = registry();
+    std::lock_guard<std::mutex> lock(r.lock);
+    r.provider = std::move(provider);
 }
 
 void SimulatedEcm::attach(std::shared_ptr<stick::EcmDriver> driver)

@@ -4,11 +4,13 @@
 // by class name, open a user-client connection of a type, call a struct
 // method with an input and a fixed-size output, close, release.
 //
-// Linux has no such user client, so the only backend is the simulated one:
-// drivers that the simulated stick (or a test) attaches.
+// Two backends: drivers that the simulated stick (or a test) attaches, and
+// on a real stick its network interface read from sysfs (the real backend
+// installs a provider of those devices).
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,9 +20,19 @@ class EcmDriver;
 
 namespace platform {
 
+// The driver behind one service: its user client's calls.
+class EcmDevice {
+public:
+    virtual ~EcmDevice() = default;
+    virtual int openUserClient(uint32_t type) = 0;
+    virtual void closeUserClient() = 0;
+    virtual int callMethod(uint32_t selector, const void* input, std::size_t inputSize, void* output,
+                           std::size_t& outputSize) = 0;
+};
+
 // One service of the driver's class, held until released.
 struct EcmService {
-    std::shared_ptr<stick::EcmDriver> driver;
+    std::shared_ptr<EcmDevice> driver;
 };
 
 class EcmClient {
@@ -51,8 +63,13 @@ public:
                    std::size_t& outputSize);
     void close();
 
+    // The real backend's devices; with a provider installed the simulated
+    // drivers are not listed. Null removes it.
+    using Provider = std::function<std::vector<std::shared_ptr<EcmDevice>>()>;
+    static void setProvider(Provider provider);
+
 private:
-    std::shared_ptr<stick::EcmDriver> m_driver;
+    std::shared_ptr<EcmDevice> m_driver;
 };
 
 // The simulated backend's registry of attached drivers.

@@ -16,7 +16,7 @@ std::unique_ptr<QTemporaryDir> g_folder;
 std::unique_ptr<stick::UsbStick> g_stick;
 } // namespace
 
-void EmbeddedStick::start()
+void EmbeddedStick::start(bool pinLock)
 {
     if (g_stick != nullptr)
         return;
@@ -26,7 +26,9 @@ void EmbeddedStick::start()
         g_folder.reset();
         return;
     }
-    g_stick = std::make_unique<stick::UsbStick>(g_folder->path().toStdString());
+    stick::UsbStick::Config config;
+    config.simPinLock = pinLock;
+    g_stick = std::make_unique<stick::UsbStick>(g_folder->path().toStdString(), config);
     SimulatedUsb::instance().attach(g_stick.get(), g_folder->path());
     g_stick->plugIn(stick::UsbStick::Mode::Disk);
 }

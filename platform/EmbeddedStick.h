@@ -8,8 +8,9 @@ namespace platform {
 // own. Main thread.
 class EmbeddedStick {
 public:
-    // Once, before the worker starts.
-    static void start();
+    // Once, before the worker starts. pinLock: a SIM that asks for its PIN
+    // (for trying the PIN sheets by hand).
+    static void start(bool pinLock = false);
     // Pulls the stick out and stops showing it.
     static void stop();
 };

@@ -2,7 +2,6 @@
 
 #include <QUrl>
 
-#include <set>
 
 #include "DeviceFolder.h"
 #include "Disks.h"
@@ -88,16 +87,7 @@ void SimulatedUsb::attach(stick::UsbStick* stick, const QString& deviceFolder)
 void SimulatedUsb::sync()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    Registry& reg = Registry::instance();
-    if (m_root == 0)
-        m_root = reg.addService(QStringLiteral("IOPlatformExpertDevice"), QStringLiteral("Netdeck"), 0);
-
-    struct Want {
-        std::string parent;
-        QString className, name;
-        QVariantMap properties;
-    };
-    std::map<std::string, Want> want;
+    RegistryMirror::Nodes want;
     stick::UsbStick::Mode mode = m_stick ? m_stick->mode() : stick::UsbStick::Mode::Unplugged;
     if (m_stick != nullptr && mode != stick::UsbStick::Mode::Unplugged) {
         const auto& c = m_stick->config();
@@ -134,49 +124,23 @@ void SimulatedUsb::sync()
         }
     }
 
-    // Gone first (a removed parent takes its children along), then new ones, parents before children.
-    for (auto it = m_nodes.begin(); it != m_nodes.end();) {
-        if (want.find(it->first) == want.end() || !reg.exists(it->second)) {
-            reg.removeService(it->second);
-            it = m_nodes.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::set<std::string> added;
-    bool progress = true;
-    while (progress) {
-        progress = false;
-        for (auto& [role, w] : want) {
-            if (m_nodes.count(role) != 0)
-                continue;
-            Registry::ServiceId parent = m_root;
-            if (!w.parent.empty()) {
-                auto p = m_nodes.find(w.parent);
-                if (p == m_nodes.end())
-                    continue;
-                parent = p->second;
+    stick::UsbStick* stick = m_stick;
+    uint64_t generation = m_generation;
+    m_mirror.apply(want, [this, stick, generation](const std::string& role, Registry::ServiceId id) {
+        if (role != "driver")
+            return;
+        Registry::instance().setPropertySetter(id, [this, stick, generation](const QVariantMap& props) {
+            {
+                std::lock_guard<std::recursive_mutex> lock(m_mutex);
+                if (generation != m_generation || m_stick != stick)
+                    return Registry::kNotFound;
             }
-            Registry::ServiceId id = reg.addService(w.className, w.name, parent, w.properties);
-            m_nodes[role] = id;
-            progress = true;
-            if (role == "driver") {
-                stick::UsbStick* stick = m_stick;
-                uint64_t generation = m_generation;
-                reg.setPropertySetter(id, [this, stick, generation](const QVariantMap& props) {
-                    {
-                        std::lock_guard<std::recursive_mutex> lock(m_mutex);
-                        if (generation != m_generation || m_stick != stick)
-                            return Registry::kNotFound;
-                    }
-                    auto it = props.find(QStringLiteral("USBModemMode"));
-                    if (it == props.end())
-                        return Registry::kUnsupported;
-                    return stick->setModemMode(it->toInt()) ? Registry::kSuccess : Registry::kUnsupported;
-                });
-            }
-        }
-    }
+            auto it = props.find(QStringLiteral("USBModemMode"));
+            if (it == props.end())
+                return Registry::kUnsupported;
+            return stick->setModemMode(it->toInt()) ? Registry::kSuccess : Registry::kUnsupported;
+        });
+    });
 }
 
 } // namespace platform

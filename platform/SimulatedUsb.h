@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Registry.h"
+#include "RegistryMirror.h"
 
 namespace stick {
 class UsbStick;
@@ -38,8 +39,7 @@ private:
     std::recursive_mutex m_mutex;
     stick::UsbStick* m_stick = nullptr;
     uint64_t m_generation = 0;
-    Registry::ServiceId m_root = 0;
-    std::map<std::string, Registry::ServiceId> m_nodes; // by role
+    RegistryMirror m_mirror{QStringLiteral("Netdeck")};
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QStandardPaths>
 
+#include "PrivateFolder.h"
 #include "PropertyList.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ QVariantMap readAll()
 bool writeAll(const QVariantMap& map)
 {
     QString path = UserDefaults::storagePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makePrivateFolder(QFileInfo(path).absolutePath());
     return PropertyList::writeFile(path, map).ok();
 }
 

@@ -16,7 +16,8 @@ set(NETDECK_SKIN_PICTURES
   Main_BTN_Config.png Main_BTN_Help.png Main_BTN_SMS.PNG Main_BTN_Contact.PNG
   Page_Communication.png Page_Settings.png
   Signal_0.png Signal_1.png Signal_2.png Signal_3.png Signal_4.png Signal_5.png
-  SMS_Status_New.png SMS_Status_SIM_FULL.png SMS_Status_ME_FULL.png Connection.png Roaming.png)
+  SMS_Status_New.png SMS_Status_SIM_FULL.png SMS_Status_ME_FULL.png Connection.png Roaming.png
+  SettingTree_Group.png)
 list(TRANSFORM NETDECK_SKIN_PICTURES PREPEND ${NETDECK_RESOURCES_DIR}/ OUTPUT_VARIABLE NETDECK_SKIN_OUTPUTS)
 add_custom_command(
   OUTPUT ${NETDECK_SKIN_OUTPUTS}

@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-multimedia-dev libqt6opengl6-dev libgl-dev
-  libplist-dev libtinyxml2-dev qtkeychain-qt6-dev
+  libplist-dev libtinyxml2-dev qtkeychain-qt6-dev libudev-dev umockdev libumockdev-dev
   mobile-broadband-provider-info fonts-dejavu-core
   dbus dbus-x11 gnome-keyring libsecret-tools
   xvfb xauth socat

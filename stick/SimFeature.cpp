@@ -27,7 +27,7 @@ std::optional<std::string> SimFeature::simError() const
 {
     if (card == Card::Absent)
         return "SIM not inserted";
-    if (card == Card::Failure)
+    if (card == Card::Failure || card == Card::Invalid)
         return "SIM failure";
     switch (m_state) {
     case State::Ready: return std::nullopt;
@@ -73,7 +73,7 @@ void SimFeature::install(Firmware& fw)
     fw.addCommand("+PNNM", [this](const AtCommand& c) {
         if (c.kind != AtCommand::Query)
             return Reply::err();
-        if (card != Card::Present)
+        if (card == Card::Absent || card == Card::Failure)
             return Reply::cme(*simError());
         return Reply::ok({"+PNNM: " + std::to_string(pinAttempts) + "," + std::to_string(pukAttempts)});
     });
@@ -100,6 +100,8 @@ Reply SimFeature::cpin(const AtCommand& c)
 {
     if (c.kind == AtCommand::Test)
         return Reply::ok();
+    if (card == Card::Invalid && c.kind == AtCommand::Query)
+        return Reply::ok({"+CPIN: SIM invalid"});
     if (card != Card::Present || m_state == State::Blocked)
         return Reply::cme(*simError());
     if (c.kind == AtCommand::Query) {

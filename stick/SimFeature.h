@@ -12,7 +12,8 @@ namespace stick {
 // vendor counter queries and the SIM-lock retry setting.
 class SimFeature : public Feature {
 public:
-    enum class Card { Present, Absent, Failure };
+    // Invalid: a card the modem reads but cannot use ("+CPIN: SIM invalid").
+    enum class Card { Present, Absent, Failure, Invalid };
 
     void install(Firmware& firmware) override;
 

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "SimFeature.h"
+
 namespace stick {
 
 namespace {
@@ -53,6 +55,7 @@ bool UsbStick::plugIn(Mode mode)
                 m_modem.reset();
                 return false;
             }
+            applySimConfig();
             m_mode = Mode::Modem;
         } else {
             int cd = nextDisk();
@@ -140,6 +143,7 @@ void UsbStick::switchLater(uint64_t generation)
             m_modem.reset();
             m_mode = Mode::Unplugged;
         } else {
+            applySimConfig();
             m_mode = Mode::Modem;
         }
     }
@@ -159,6 +163,19 @@ bool UsbStick::eject(const std::string& volumeName)
     }
     notify();
     return true;
+}
+
+void UsbStick::applySimConfig()
+{
+    if (!m_config.simPinLock || m_modem == nullptr)
+        return;
+    m_modem->withFirmware([](Firmware& fw) {
+        if (auto* sim = fw.find<SimFeature>()) {
+            sim->lockEnabled = true;
+            sim->powerOn();
+        }
+        return 0;
+    });
 }
 
 } // namespace stick

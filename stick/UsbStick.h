@@ -40,6 +40,8 @@ public:
         int switchDelayMs = 300;
         // false: the driver refuses the mode switch.
         bool acceptSwitch = true;
+        // The SIM's PIN lock is on: the modem asks for the PIN when it starts.
+        bool simPinLock = false;
     };
 
     // A volume the stick shows in disk mode.
@@ -82,6 +84,8 @@ public:
 private:
     void notify();
     void switchLater(uint64_t generation);
+    // The modem's SIM as the configuration asks (called with the modem made).
+    void applySimConfig();
 
     std::string m_folder;
     Config m_config;

@@ -47,6 +47,35 @@ std::string hex2(int v)
     return buf;
 }
 
+std::u16string widen(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+
+std::u16string money(int cents)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d.%02d EUR", cents / 100, cents % 100);
+    return widen(buf);
+}
+
+bool allDigits(const std::string& s)
+{
+    if (s.empty())
+        return false;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+// "<prefix><digits>#": the digits, or empty.
+std::string digitsAfter(const std::string& text, const std::string& prefix)
+{
+    if (text.size() <= prefix.size() + 1 || text.compare(0, prefix.size(), prefix) != 0 || text.back() != '#')
+        return {};
+    std::string digits = text.substr(prefix.size(), text.size() - prefix.size() - 1);
+    return allDigits(digits) ? digits : std::string();
+}
+
 std::string narrow(const std::u16string& s)
 {
     std::string out;
@@ -102,6 +131,47 @@ void UssdFeature::install(Firmware& fw)
     });
 }
 
+bool UssdFeature::accountService(const std::string& text, Answer& answer)
+{
+    if (text == "*100#") {
+        answer = {0, u"Balance: " + money(balanceCents) + u". Valid until 31.12.", 15, ""};
+        return true;
+    }
+    for (const char* prefix : {"*123*", "*104*"}) {
+        std::string voucher = digitsAfter(text, prefix);
+        if (voucher.empty())
+            continue;
+        auto it = vouchers.find(voucher);
+        if (it == vouchers.end()) {
+            answer = {0, u"Voucher not valid. Please check the number.", 15, ""};
+        } else {
+            balanceCents += it->second;
+            answer = {0, u"Top-up of " + money(it->second) + u" done. Balance: " + money(balanceCents) + u".", 15, ""};
+            vouchers.erase(it);
+        }
+        return true;
+    }
+    if (text.rfind("*136*", 0) == 0 && text.size() > 6 && text.back() == '#') {
+        std::string body = text.substr(5, text.size() - 6);
+        std::size_t star = body.find('*');
+        std::string number = star == std::string::npos ? std::string() : body.substr(0, star);
+        std::string euros = star == std::string::npos ? std::string() : body.substr(star + 1);
+        if (allDigits(number) && allDigits(euros) && euros.size() <= 4) {
+            int cents = std::atoi(euros.c_str()) * 100;
+            if (cents == 0 || cents > balanceCents) {
+                answer = {0, u"Not enough credit. Balance: " + money(balanceCents) + u".", 15, ""};
+            } else {
+                balanceCents -= cents;
+                transfers.emplace_back(number, cents);
+                answer = {0, u"Sent " + money(cents) + u" to " + widen(number) + u". Balance: " + money(balanceCents) + u".",
+                          15, ""};
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
 Reply UssdFeature::request(const std::string& text, int dcs)
 {
     if (auto* sim = m_fw->find<SimFeature>(); sim != nullptr && sim->simError())
@@ -135,6 +205,8 @@ Reply UssdFeature::request(const std::string& text, int dcs)
         answer = it != menu.choices.end() ? it->second : menu.otherwise;
     } else if (auto it = services.find(key); it != services.end()) {
         answer = it->second;
+    } else {
+        accountService(key, answer);
     }
     m_menu = answer.status == 1 ? answer.next : std::string();
 

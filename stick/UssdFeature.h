@@ -33,10 +33,18 @@ public:
     std::vector<std::u16string> requests;
     int answerDelayMs = 150;
 
-    // Service codes and the menus of the dialogue.
+    // The prepaid account: "*100#" tells the balance, "*123*<voucher>#" and
+    // "*104*<voucher>#" top it up with an unused voucher, and
+    // "*136*<number>*<whole euros>#" sends credit to another number.
+    int balanceCents = 1234;
+    std::map<std::string, int> vouchers = {{"12345678901234", 1000}, {"98765432109876", 2500}};
+    std::vector<std::pair<std::string, int>> transfers; // number, cents
+
+    // Service codes and the menus of the dialogue. In the customer-care menu
+    // the agent never answers: the network ends the dialogue with a time-out.
     std::map<std::string, Answer> services = {
-        {"*100#", {0, u"Balance: 12.34 EUR. Valid until 31.12.", 15, ""}},
         {"*101#", {1, u"1 Balance\n2 Data packages\n0 Exit", 15, "main"}},
+        {"*111#", {1, u"Customer care\n1 Opening hours\n2 Speak to an agent", 15, "care"}},
         {"*102#", {0, u"\u0411\u0430\u043b\u0430\u043d\u0441: 100 \u20bd", 72, ""}},
     };
     std::map<std::string, Menu> menus = {
@@ -48,10 +56,15 @@ public:
         {"data",
          {{{"1", {0, u"Day pass booked.", 15, ""}}, {"2", {0, u"Week pass booked.", 15, ""}}},
           {2, u"", 15, ""}}},
+        {"care",
+         {{{"1", {0, u"We are open every day from 8 to 20.", 15, ""}}, {"2", {5, u"", 15, ""}}},
+          {1, u"Invalid choice\n1 Opening hours\n2 Speak to an agent", 15, "care"}}},
     };
 
 private:
     Reply request(const std::string& text, int dcs);
+    // The account's own codes; false for any other text.
+    bool accountService(const std::string& text, Answer& answer);
     std::string reportLine(const Answer& answer) const;
 
     Firmware* m_fw = nullptr;

@@ -567,6 +567,23 @@ QImage roamingIcon()
     return image;
 }
 
+// A group's heading row in a menu list: a darker band with a gold rule below.
+QImage groupRowBackground()
+{
+    const int w = 200;
+    const int h = 38;
+    QImage image = blank(w, h);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient band(QPointF(0, 0), QPointF(0, h));
+    band.setColorAt(0, kBodyBottom.darker(104));
+    band.setColorAt(1, kBodyBottom.darker(112));
+    p.fillRect(image.rect(), band);
+    p.setPen(QPen(kHeaderBottom, 1.0));
+    p.drawLine(QPointF(0, h - 0.5), QPointF(w, h - 0.5));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -616,6 +633,7 @@ int main(int argc, char** argv)
         {"SMS_Status_ME_FULL.png", envelope(QColor(0xd4, 0x6a, 0x00), QStringLiteral("M"))},
         {"Connection.png", connectionIcon()},
         {"Roaming.png", roamingIcon()},
+        {"SettingTree_Group.png", groupRowBackground()},
     };
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.name));

@@ -163,13 +163,141 @@
         <source>Sound notification</source>
         <translation>Sound notification</translation>
     </message>
+    <message id="IDS_PORT_PERMISSION_DENIED">
+        <source>Netdeck may not open the modem port %1. Add your user to the &quot;dialout&quot; group (sudo usermod -aG dialout $USER), then log out and in again.</source>
+        <translation>Netdeck may not open the modem port %1. Add your user to the &quot;dialout&quot; group (sudo usermod -aG dialout $USER), then log out and in again.</translation>
+    </message>
+    <message id="IDS_MODESWITCH_MISSING">
+        <source>The modem is still in its storage mode. Install the usb-modeswitch package so that Netdeck can switch it to modem mode.</source>
+        <translation>The modem is still in its storage mode. Install the usb-modeswitch package so that Netdeck can switch it to modem mode.</translation>
+    </message>
+    <message id="IDS_MODESWITCH_FAILED">
+        <source>The modem could not be switched to modem mode: %1</source>
+        <translation>The modem could not be switched to modem mode: %1</translation>
+    </message>
+    <message id="IDS_ACCOUNT">
+        <source>Account</source>
+        <translation>Account</translation>
+    </message>
+    <message id="IDS_ACCOUNT_USSD_COMMAND">
+        <source>Services</source>
+        <translation>Services</translation>
+    </message>
+    <message id="IDS_ACCOUNT_COMMAND_HISTORY">
+        <source>Requests and answers</source>
+        <translation>Requests and answers</translation>
+    </message>
+    <message id="IDS_ACCOUNT_HISTORY">
+        <source>History</source>
+        <translation>History</translation>
+    </message>
+    <message id="IDS_SEND">
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message id="IDS_CLOSE">
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message id="IDS_NO_USSD_SERVICE">
+        <source>The service is not available now. Please try again later.</source>
+        <translation>The service is not available now. Please try again later.</translation>
+    </message>
+    <message id="IDS_TIME_OUT">
+        <source>The network did not answer in time.</source>
+        <translation>The network did not answer in time.</translation>
+    </message>
+    <message id="IDS_DEVICE_REMOVED">
+        <source>The device was removed.</source>
+        <translation>The device was removed.</translation>
+    </message>
+    <message id="IDS_USSD_TOO_LONG">
+        <source>The request is too long to send. Please shorten it.</source>
+        <translation>The request is too long to send. Please shorten it.</translation>
+    </message>
+    <message id="IDS_SECURITY">
+        <source>Security</source>
+        <translation>Security</translation>
+    </message>
+    <message id="IDS_NEW_PIN">
+        <source>New PIN:</source>
+        <translation>New PIN:</translation>
+    </message>
+    <message id="IDS_CONFIRM_NEW_PIN">
+        <source>Confirm new PIN:</source>
+        <translation>Confirm new PIN:</translation>
+    </message>
+    <message id="IDS_CHANGE_PIN">
+        <source>Change PIN</source>
+        <translation>Change PIN</translation>
+    </message>
+    <message id="IDS_PIN_ENABLE">
+        <source>Ask for the PIN when the stick starts</source>
+        <translation>Ask for the PIN when the stick starts</translation>
+    </message>
+    <message id="IDS_UNLOCK_SIM">
+        <source>Unlock SIM</source>
+        <translation>Unlock SIM</translation>
+    </message>
+    <message id="IDS_PIN_CODE">
+        <source>Enter the PIN</source>
+        <translation>Enter the PIN</translation>
+    </message>
+    <message id="IDS_PUK_CODE">
+        <source>Enter the PUK and a new PIN</source>
+        <translation>Enter the PUK and a new PIN</translation>
+    </message>
+    <message id="IDS_PCK_CODE">
+        <source>Enter the phone lock code</source>
+        <translation>Enter the phone lock code</translation>
+    </message>
+    <message id="IDS_NCK_CODE">
+        <source>Enter the network lock code</source>
+        <translation>Enter the network lock code</translation>
+    </message>
+    <message id="IDS_NSCK_CODE">
+        <source>Enter the network subset lock code</source>
+        <translation>Enter the network subset lock code</translation>
+    </message>
+    <message id="IDS_SPCK_CODE">
+        <source>Enter the service provider lock code</source>
+        <translation>Enter the service provider lock code</translation>
+    </message>
+    <message id="IDS_CCK_CODE">
+        <source>Enter the corporate lock code</source>
+        <translation>Enter the corporate lock code</translation>
+    </message>
+    <message id="IDS_RCK_CODE">
+        <source>Enter the unblocking code</source>
+        <translation>Enter the unblocking code</translation>
+    </message>
+    <message id="IDS_PIN_REMAINING">
+        <source>Attempts left: %1</source>
+        <translation>Attempts left: %1</translation>
+    </message>
+    <message id="IDS_MODEM_LOCKED">
+        <source>The modem is locked and cannot be used with this SIM.</source>
+        <translation>The modem is locked and cannot be used with this SIM.</translation>
+    </message>
+    <message id="IDS_INCORRECT_CODE">
+        <source>The code is incorrect.</source>
+        <translation>The code is incorrect.</translation>
+    </message>
+    <message id="IDS_PIN_BLOCKED">
+        <source>The PIN is blocked. Enter the PUK to unblock it.</source>
+        <translation>The PIN is blocked. Enter the PUK to unblock it.</translation>
+    </message>
+    <message id="IDS_SETTING_OK">
+        <source>The setting has been changed.</source>
+        <translation>The setting has been changed.</translation>
+    </message>
+    <message id="IDS_MANUALLY_SELECTION">
+        <source>Choose a network</source>
+        <translation>Choose a network</translation>
+    </message>
     <message id="IDS_REFRESH">
         <source>Refresh</source>
         <translation>Refresh</translation>
-    </message>
-    <message id="IDS_SETTING_OK">
-        <source>The settings have been saved.</source>
-        <translation>The settings have been saved.</translation>
     </message>
     <message id="IDS_SMS_SIM_STORAGE_FULL">
         <source>The message storage of the SIM card is full.</source>
@@ -182,6 +310,74 @@
     <message id="IDS_NEW_SMS_TIPS">
         <source>%1 unread message(s)</source>
         <translation>%1 unread message(s)</translation>
+    </message>
+    <message id="IDS_SELECT">
+        <source>Select</source>
+        <translation>Select</translation>
+    </message>
+    <message id="IDS_OPERATOR_NAME">
+        <source>Operator</source>
+        <translation>Operator</translation>
+    </message>
+    <message id="IDS_SERVICE">
+        <source>Service</source>
+        <translation>Service</translation>
+    </message>
+    <message id="IDS_STATE">
+        <source>State</source>
+        <translation>State</translation>
+    </message>
+    <message id="IDS_NETWORK_SELECTION">
+        <source>Network selection</source>
+        <translation>Network selection</translation>
+    </message>
+    <message id="IDS_NETWORK_MODE">
+        <source>Network mode</source>
+        <translation>Network mode</translation>
+    </message>
+    <message id="IDS_AUTO">
+        <source>Automatic</source>
+        <translation>Automatic</translation>
+    </message>
+    <message id="IDS_MANUAL">
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message id="IDS_LTE_ONLY">
+        <source>LTE only</source>
+        <translation>LTE only</translation>
+    </message>
+    <message id="IDS_3G_ONLY">
+        <source>3G only</source>
+        <translation>3G only</translation>
+    </message>
+    <message id="IDS_GSM_ONLY">
+        <source>GSM only</source>
+        <translation>GSM only</translation>
+    </message>
+    <message id="IDS_SEARCHING">
+        <source>Searching for networks, please wait...</source>
+        <translation>Searching for networks, please wait...</translation>
+    </message>
+    <message id="IDS_SELECT_KO">
+        <source>The network could not be selected.</source>
+        <translation>The network could not be selected.</translation>
+    </message>
+    <message id="IDS_SELECT_OK">
+        <source>The network has been selected.</source>
+        <translation>The network has been selected.</translation>
+    </message>
+    <message id="IDS_AVAILABLE">
+        <source>Available</source>
+        <translation>Available</translation>
+    </message>
+    <message id="IDS_CURRENT">
+        <source>Current</source>
+        <translation>Current</translation>
+    </message>
+    <message id="IDS_FORBIDDEN">
+        <source>Forbidden</source>
+        <translation>Forbidden</translation>
     </message>
 </context>
 </TS>

@@ -179,21 +179,7 @@ void AtAppendHexUnit(std::string& out, uint16_t unit)
 
 std::wstring AtUtf16ToWide(const std::u16string& units)
 {
-    std::wstring out;
-    out.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        char16_t u = units[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            out += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            out += static_cast<wchar_t>(0xFFFD);
-        } else {
-            out += static_cast<wchar_t>(u);
-        }
-    }
-    return out;
+    return std::wstring(units.begin(), units.end());
 }
 
 std::u16string AtWideToUtf16(const std::wstring& text)

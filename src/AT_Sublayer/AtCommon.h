@@ -67,8 +67,10 @@ bool AtHexToBytes(std::string_view hex, std::vector<uint8_t>& bytes);
 // Appends the 16-bit unit as four upper-case hex digits.
 void AtAppendHexUnit(std::string& out, uint16_t unit);
 
-// UTF-16 units to wide text: a surrogate pair becomes one character, a lone
-// surrogate U+FFFD. And back: characters above U+FFFF become surrogate pairs.
+// The layer's wide texts hold one UTF-16 unit in each wide unit, as the SMS
+// codec counts them: a character above U+FFFF is its two surrogate units.
+// Back to UTF-16 a unit above U+FFFF, should one come in, is taken as a whole
+// character and becomes its surrogate pair.
 std::wstring AtUtf16ToWide(const std::u16string& units);
 std::u16string AtWideToUtf16(const std::wstring& text);
 

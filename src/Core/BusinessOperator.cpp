@@ -69,12 +69,25 @@ QString CText(const char* text, std::size_t maxLen)
     return ConvertUtilty::stringWithCString(text, static_cast<int>(maxLen));
 }
 
-// The AT layer's wide texts hold one character (code point) per unit, a
-// character beyond U+FFFF included, so they convert as UCS-4: the UTF-16
-// unit per wide unit form of ConvertUtilty would cut those characters.
-QString WideText(const std::wstring& text) { return QString::fromStdWString(text); }
+// The AT layer's wide texts hold one UTF-16 unit in each wide unit (a
+// character beyond U+FFFF is two units, as the SMS packer and splitter
+// count it); every wide text crosses through these two.
+QString WideText(const std::wstring& text) { return ConvertUtilty::WStringToNSString(text); }
 
-std::wstring ToWide(const QString& text) { return text.toStdWString(); }
+std::wstring ToWide(const QString& text) { return ConvertUtilty::NSStringToWString(text); }
+
+constexpr int kMaxSmsAddressCharacters = 21;
+
+// An SMS address of the AT layer: digits, or an alphanumeric sender in
+// UTF-8; at most 21 characters, never cut inside one.
+QString AddressText(const char* field, std::size_t fieldSize)
+{
+    const QString text = QString::fromUtf8(field, static_cast<qsizetype>(strnlen(field, fieldSize)));
+    qsizetype end = 0;
+    for (int characters = 0; end < text.size() && characters < kMaxSmsAddressCharacters; ++characters)
+        end += (text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()) ? 2 : 1;
+    return text.left(end);
+}
 
 // Copies UTF-8 of text into a zeroed field of fieldSize bytes; false (field
 // left empty) when it holds more than maxBytes, or a zero byte that would
@@ -770,7 +783,7 @@ int BusinessOperator::SMSGetList(QVariantMap& answer)
         item.nStoreIn = record.nStoreIn;
         item.nTag = record.nTag;
         item.nType = record.nType;
-        item.strAddress = CText(record.szAddress, 21);
+        item.strAddress = AddressText(record.szAddress, sizeof record.szAddress);
         item.dateTime = convertDateTimeType2NSDate(record.tDateTime);
         item.strContent = WideText(record.wstrContent);
         items.append(item);
@@ -972,7 +985,7 @@ int BusinessOperator::OnReceiveSMS(const char* line, QVariantMap& answer)
     item.nCompleted = record.nCompleted;
     item.nTotalPacket = record.nTotalPacket;
     item.nStatusReportStatus = record.nStatusReportStatus;
-    item.strAddress = CText(record.szAddress, 21);
+    item.strAddress = AddressText(record.szAddress, sizeof record.szAddress);
     item.dateTime = convertDateTimeType2NSDate(record.tDateTime);
     item.strContent = WideText(record.wstrContent);
     StoreObject(answer, item);

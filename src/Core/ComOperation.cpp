@@ -139,6 +139,9 @@ std::string maskCommand(const std::string& command)
             std::size_t end = s.find_first_of("\r\n", eq);
             s.replace(eq + 1, (end == std::string::npos ? s.size() : end) - eq - 1, "****");
         }
+    } else if (startsWithNoCase(s, "AT+CUSD=")) {
+        // The USSD string: vouchers and service PINs travel in it.
+        maskQuoted(s, 0, false);
     } else if (startsWithNoCase(s, "AT+ECM=") || startsWithNoCase(s, "AT+CONN=")) {
         maskQuoted(s, 0, true);
     } else if (startsWithNoCase(s, "AT$QCPDPP=")) {

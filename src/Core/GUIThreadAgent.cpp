@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <chrono>
+
 #include "APPShell.h"
 #include "AppConfig.h"
 #include "Application.h"
@@ -24,10 +26,16 @@ GUIThreadAgent::~GUIThreadAgent()
 {
     if (_connectionToWrokThread == nullptr)
         return;
-    WorkThread* worker = m_worker;
-    if (worker == nullptr)
-        worker = WorkThread::GetRequestInterfaceImpObject();
     QThread* thread = _connectionToWrokThread;
+    WorkThread* worker = nullptr;
+    {
+        // The thread makes its worker first thing; an agent that ends before
+        // then waits for it, so the worker never outlives its thread.
+        std::unique_lock<std::mutex> lock(m_workerLock);
+        while (m_worker == nullptr && thread->isRunning())
+            m_workerHandedOver.wait_for(lock, std::chrono::milliseconds(50));
+        worker = m_worker;
+    }
     if (worker != nullptr) {
         QMetaObject::invokeMethod(worker, [worker, thread] {
             delete worker;
@@ -74,10 +82,17 @@ void GUIThreadAgent::setServerSetupCompleteTargetCallBack(std::function<void(Wor
     _callBacksetupComplete = std::move(callback);
 }
 
-void GUIThreadAgent::setServer(std::shared_ptr<DeviceWorkRequestInterface> worker, WorkThread* workerObject)
+void GUIThreadAgent::workerMade(WorkThread* workerObject)
+{
+    // Notified under the lock: the agent cannot end while this thread is still in the notice.
+    std::lock_guard<std::mutex> lock(m_workerLock);
+    m_worker = workerObject;
+    m_workerHandedOver.notify_all();
+}
+
+void GUIThreadAgent::setServer(std::shared_ptr<DeviceWorkRequestInterface> worker, WorkThread* /*workerObject*/)
 {
     _workThread = std::move(worker);
-    m_worker = workerObject;
     _workNotification = std::make_unique<WorkNotification>(_delegate, _workThread.get());
     APPShell_Internal::setWorkResponser(_workThread.get());
     if (_delegate != nullptr && _callBacksetupComplete)

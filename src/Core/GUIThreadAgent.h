@@ -4,8 +4,10 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "DeviceWorkResponseInterface.h"
 
@@ -30,6 +32,8 @@ public:
     void setServerSetupCompleteTargetCallBack(std::function<void(WorkNotification*)> callback);
     // The worker is ready (queued from the worker thread).
     void setServer(std::shared_ptr<DeviceWorkRequestInterface> worker, WorkThread* workerObject);
+    // The worker thread has made its worker (called there, before setServer is queued).
+    void workerMade(WorkThread* workerObject);
     void asyncResponse(const QString& message, const QString& receiver, const QVariantMap& responseData) override;
 
     DeviceWorkRequestInterface* workThread() const { return _workThread.get(); }
@@ -45,5 +49,8 @@ private:
     QWidget* _mainWindow = nullptr;
     std::function<void(WorkNotification*)> _callBacksetupComplete;
     QObject* _delegate = nullptr;
+    // The worker object, handed over by the worker thread under the lock.
+    std::mutex m_workerLock;
+    std::condition_variable m_workerHandedOver;
     WorkThread* m_worker = nullptr;
 };

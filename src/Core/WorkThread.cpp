@@ -27,7 +27,8 @@
 
 namespace {
 
-WorkThread* g_RequestInterfaceImpObject = nullptr;
+// Written on the worker thread, read anywhere.
+std::atomic<WorkThread*> g_RequestInterfaceImpObject{nullptr};
 // Cleared once the network-setting tool has run with "-Create".
 std::atomic<bool> bFlagNetCard{true};
 
@@ -41,7 +42,7 @@ bool linkUpOrComing()
 
 } // namespace
 
-WorkThread::WorkThread()
+WorkThread::WorkThread(std::shared_ptr<DeviceWorkResponseInterface> responser) : _responser(std::move(responser))
 {
     _detectTimer = new QTimer(this);
     _detectTimer->setSingleShot(true);
@@ -63,8 +64,8 @@ WorkThread::~WorkThread()
 {
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     platform::NotificationCenter::workspaceCenter().removeObserver(this);
-    if (g_RequestInterfaceImpObject == this)
-        g_RequestInterfaceImpObject = nullptr;
+    WorkThread* self = this;
+    g_RequestInterfaceImpObject.compare_exchange_strong(self, nullptr);
     std::shared_ptr<USBDetector> detector;
     {
         std::lock_guard<std::mutex> lock(m_stateLock);
@@ -80,9 +81,11 @@ WorkThread::~WorkThread()
 
 void WorkThread::connectWithPorts(GUIThreadAgent* agent)
 {
-    auto* worker = new WorkThread();
-    worker->setResponser(std::make_shared<WorkResponseProxy>(agent, agent));
+    auto* worker = new WorkThread(std::make_shared<WorkResponseProxy>(agent, agent));
     g_RequestInterfaceImpObject = worker;
+    // The agent learns of its worker at once, also when it ends before the
+    // queued hand-over below reaches it.
+    agent->workerMade(worker);
     auto proxy = std::make_shared<WorkRequestProxy>(worker, worker);
     // Queued: the worker never waits for the main thread.
     QPointer<GUIThreadAgent> target(agent);
@@ -96,7 +99,14 @@ WorkThread* WorkThread::GetRequestInterfaceImpObject() { return g_RequestInterfa
 
 void WorkThread::setResponser(std::shared_ptr<DeviceWorkResponseInterface> responser)
 {
+    std::lock_guard<std::mutex> lock(m_stateLock);
     _responser = std::move(responser);
+}
+
+std::shared_ptr<DeviceWorkResponseInterface> WorkThread::responser()
+{
+    std::lock_guard<std::mutex> lock(m_stateLock);
+    return _responser;
 }
 
 std::shared_ptr<USBDetector> WorkThread::detector()
@@ -107,8 +117,8 @@ std::shared_ptr<USBDetector> WorkThread::detector()
 
 void WorkThread::sendUnasked(const QString& message, const QVariantMap& answer)
 {
-    if (_responser)
-        _responser->asyncResponse(message, QString(), answer);
+    if (auto to = responser())
+        to->asyncResponse(message, QString(), answer);
 }
 
 void WorkThread::asyncRequest(const QString& message, const QString& sender,
@@ -130,8 +140,8 @@ void WorkThread::asyncRequest(const QString& message, const QString& sender,
         WorkNotification::SetRequester(answer, sender);
     if (userInfo)
         WorkNotification::SetUserInfo(answer, *userInfo);
-    if (_responser)
-        _responser->asyncResponse(message, sender, answer);
+    if (auto to = responser())
+        to->asyncResponse(message, sender, answer);
 }
 
 int WorkThread::messageHandle(const QString& message, const QString& sender, const std::optional<QVariantMap>& userInfo,
@@ -308,8 +318,8 @@ void WorkThread::handleUnsolicitedReport()
                report->line.c_str());
         break;
     }
-    if (result == 0 && !message.isEmpty() && _responser)
-        _responser->asyncResponse(message, QString(), answer);
+    if (result == 0 && !message.isEmpty())
+        sendUnasked(message, answer);
     CNSLOG(CNSLOG_NORMAL, "come a report : %s", report->line.c_str());
 }
 

@@ -28,7 +28,9 @@ class USBDetector;
 class WorkThread : public QObject, public DeviceWorkRequestInterface {
     Q_OBJECT
 public:
-    WorkThread();
+    // The answer end is set before the sleep, wake and quit notices are
+    // observed, so a notice that comes at once already has it.
+    explicit WorkThread(std::shared_ptr<DeviceWorkResponseInterface> responser = nullptr);
     ~WorkThread() override;
 
     // The thread's entry, on the new thread: makes the worker, connects it
@@ -59,6 +61,8 @@ public:
 private:
     void sendUnasked(const QString& message, const QVariantMap& answer = QVariantMap());
     std::shared_ptr<USBDetector> detector();
+    // The answer end, read by the worker and by the main thread's handlers.
+    std::shared_ptr<DeviceWorkResponseInterface> responser();
 
     std::shared_ptr<DeviceWorkResponseInterface> _responser;
     ComOperation* _com = nullptr;
@@ -73,8 +77,9 @@ private:
     std::shared_ptr<USBDetector> _usbDetector;
     QTimer* _detectTimer = nullptr;
 
-    // Guards the watcher and network operator pointers, which the main
-    // thread's sleep and quit steps release; never held across an exchange.
+    // Guards the answer end and the watcher and network operator pointers,
+    // which the main thread's sleep and quit steps use and release; never
+    // held across an exchange.
     std::mutex m_stateLock;
     std::atomic<bool> m_tickStopped{false};
 };

@@ -38,6 +38,15 @@ void CNSMatrix::selectCellAtRow(int row)
         cell->setChecked(true);
 }
 
+void CNSMatrix::deselectAllCells()
+{
+    // An exclusive group keeps one button on; let go of it for the moment.
+    _group->setExclusive(false);
+    for (SkinButtonBase* cell : std::as_const(_cells))
+        cell->setChecked(false);
+    _group->setExclusive(true);
+}
+
 void CNSMatrix::setCellSize(const QSize& size)
 {
     _cellSize = size;

@@ -19,6 +19,8 @@ public:
     SkinButtonBase* cellAtRow(int row) const;
     int selectedRow() const;
     void selectCellAtRow(int row);
+    // No cell on: selectedRow() is -1 until a cell is chosen again.
+    void deselectAllCells();
     void setCellSize(const QSize& size);
     void setIntercellSpacing(int spacing);
 

@@ -182,6 +182,7 @@ private:
     void handleUsbUnplugged(const platform::Notification& note);
     void handlePinStatusUpdateNotification(const platform::Notification& note);
     void handleNetworkUpdateNotification(const platform::Notification& note);
+    // The status line shows the network's name from an update.
     void send(const char* message);
     int scaled(double seconds) const;
 

@@ -10,6 +10,7 @@
 #include "CNSLog.h"
 #include "ConvertUtilty.h"
 #include "CredentialStore.h"
+#include "PrivateFolder.h"
 #include "PropertyList.h"
 
 using platform::CredentialStore;
@@ -109,7 +110,7 @@ QString AppConfig::getUserDataPath()
 {
     QString path = QStringLiteral("%1/Documents/Netdeck User Data").arg(QDir::homePath());
     // A home without a Documents folder would otherwise lose every file.
-    QDir().mkpath(path);
+    platform::makePrivateFolder(path);
     return path;
 }
 

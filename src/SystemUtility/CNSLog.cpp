@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Bundle.h"
+#include "PrivateFolder.h"
 
 bool g_ST_LOG_NORMAL = true;
 bool g_ST_LOG_WARNNING = true;
@@ -69,12 +70,9 @@ CNSLog::CNSLog(const QString& userDataPath, const QString& logFolder)
     m_filePath = QStringLiteral("%1/%2_%3.log").arg(folder, QStringLiteral("LOG"), date);
 
     // The log carries modem traffic: only the user may read it.
-    if (!QFileInfo(folder).isDir()) {
-        if (!QDir().mkpath(folder)) {
-            std::fprintf(stderr, "Create log file failed!!!\n");
-            return;
-        }
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!platform::makePrivateFolder(folder)) {
+        std::fprintf(stderr, "Create log file failed!!!\n");
+        return;
     }
     m_file.setFileName(m_filePath);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append)) {

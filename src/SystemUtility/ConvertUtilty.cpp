@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -116,13 +117,11 @@ QString ConvertUtilty::stringWithContentsOfFileUnicodeEncoding(const QString& pa
 
 wchar_t* ConvertUtilty::NSStringToWCharString(const QString& text)
 {
-    const qsizetype n = text.size();
-    auto* out = static_cast<wchar_t*>(std::calloc(static_cast<size_t>(n) + 1, sizeof(wchar_t)));
+    const std::wstring wide = NSStringToWString(text);
+    auto* out = static_cast<wchar_t*>(std::calloc(wide.size() + 1, sizeof(wchar_t)));
     if (out == nullptr)
         return nullptr;
-    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] = static_cast<wchar_t>(units[i]);
+    std::copy(wide.begin(), wide.end(), out);
     return out;
 }
 
@@ -130,14 +129,29 @@ QString ConvertUtilty::wcStringtoNstring(const wchar_t* text)
 {
     if (text == nullptr)
         return {};
+    return WStringToNSString(std::wstring(text));
+}
+
+std::wstring ConvertUtilty::NSStringToWString(const QString& text)
+{
+    std::wstring out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (QChar unit : text)
+        out += static_cast<wchar_t>(unit.unicode());
+    return out;
+}
+
+QString ConvertUtilty::WStringToNSString(const std::wstring& text)
+{
     QString out = QStringLiteral("");
-    for (const wchar_t* p = text; *p != 0; ++p) {
-        const auto unit = static_cast<uint32_t>(*p);
+    out.reserve(static_cast<qsizetype>(text.size()));
+    for (wchar_t w : text) {
+        const auto unit = static_cast<uint32_t>(w);
         if (unit <= 0xFFFFu) {
             out.append(QChar(static_cast<char16_t>(unit)));
         } else if (unit <= 0x10FFFFu) {
-            // The AT layer keeps some texts (USSD, contact names) as whole
-            // characters; cutting them to 16 bits would show another character.
+            // A whole character where a unit belongs: cutting it to 16 bits
+            // would show another character.
             const char32_t c = unit;
             out.append(QString::fromUcs4(&c, 1));
         } else {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 // Small conversions used on every layer: C strings, wide (32-bit unit) and
 // 16-bit strings, the "TRUE"/"FALSE" settings booleans, byte counts and
@@ -37,6 +38,10 @@ public:
     // Units up to 0xFFFF as UTF-16 units; a unit above that is a whole
     // character and becomes its surrogate pair. Null for a null pointer.
     static QString wcStringtoNstring(const wchar_t* text);
+    // The same two conversions for the AT layer's wide strings, which may
+    // hold a 0 unit: every unit of the text is converted.
+    static std::wstring NSStringToWString(const QString& text);
+    static QString WStringToNSString(const std::wstring& text);
     // The UTF-16 units, 0-terminated, in a zeroed buffer of length * 2 + 2
     // bytes; null for a null string.
     static uint16_t* NstringtoUnistr(const QString& text);

@@ -6,14 +6,18 @@
 #include <QUrl>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include "Bundle.h"
 #include "CNSLog.h"
 #include "DeviceFolder.h"
 #include "Disks.h"
+#include "PrivateFolder.h"
 
 namespace {
 
@@ -247,7 +251,7 @@ bool DeviceUtility::ejectVolumeOfPath(const QString& volumePath)
 QString DeviceUtility::getUserDataPath()
 {
     QString path = QDir::homePath() + QStringLiteral("/Documents/USB Modem User Data");
-    QDir().mkpath(path);
+    platform::makePrivateFolder(path);
     return path;
 }
 
@@ -263,6 +267,8 @@ int DeviceUtility::runNetworkSettingTool(const QString& argument)
     process.setArguments({argument});
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    // A group of its own, so that the time-out can end whatever it started too.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start();
     if (!process.waitForStarted(5000)) {
         CNSLOG(CNSLOG_ERROR, "cannot start %s", qPrintable(program));
@@ -271,6 +277,9 @@ int DeviceUtility::runNetworkSettingTool(const QString& argument)
     // A hung helper must not hold the worker for ever.
     if (!process.waitForFinished(g_toolTimeoutMs)) {
         CNSLOG(CNSLOG_ERROR, "%s %s did not end in time; stopped", qPrintable(program), qPrintable(argument));
+        const auto pid = static_cast<pid_t>(process.processId());
+        if (pid > 0)
+            ::kill(-pid, SIGKILL);
         process.kill();
         process.waitForFinished(2000);
         return -1;

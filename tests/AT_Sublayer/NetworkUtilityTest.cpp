@@ -155,11 +155,21 @@ TEST_F(NetworkUtilityTest, VendorBandAndMode)
     EXPECT_EQ(layer->NetworkGetMode(mode), 0);
     EXPECT_EQ(mode, 1);
 
-    for (const auto& row : v_tModeMapTable) {
+    // The vendor's second and third "+SYSSEL" numbers of each network mode.
+    const struct {
+        int first, second, mode;
+    } modes[] = {{0, 0, 0}, {2, 0, 1}, {0, 1, 2}, {1, 0, 3}, {0, 2, 4}, {3, 1, 5}, {4, 1, 6}, {5, 0, 7}};
+    for (const auto& row : modes) {
+        SCOPED_TRACE(row.mode);
         script.on("AT+SYSSEL?\r", Framed({"+SYSSEL: 0," + std::to_string(row.first) + "," +
                                           std::to_string(row.second) + ",2"}));
         EXPECT_EQ(layer->NetworkGetMode(mode), 0);
         EXPECT_EQ(mode, row.mode);
+        script.otherwise("\r\nOK\r\n", 0);
+        script.clearSent();
+        EXPECT_EQ(layer->NetworkSetMode(row.mode), 0);
+        EXPECT_EQ(script.commands(),
+                  (Commands{"AT+SYSSEL=," + std::to_string(row.first) + "," + std::to_string(row.second) + "\r"}));
     }
     script.on("AT+SYSSEL?\r", Framed({"+SYSSEL: 0,9,9,2"}));
     EXPECT_EQ(layer->NetworkGetMode(mode), 0);

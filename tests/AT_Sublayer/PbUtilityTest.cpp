@@ -74,7 +74,7 @@ TEST_F(PbUtilityTest, ReadsEntriesInAllTheirForms)
     EXPECT_EQ(v[3].item.index, 5);
     EXPECT_EQ(v[3].item.info.number, "0301");
     EXPECT_EQ(v[3].item.info.name, L"B");
-    EXPECT_EQ(v[4].item.info.name, std::wstring(L"\U0001F600\u041F"));
+    EXPECT_EQ(v[4].item.info.name, std::wstring(L"\xD83D\xDE00\u041F"));
     EXPECT_EQ(v[5].item.info.number, "+0303") << "type 153 has the international bits";
     EXPECT_EQ(v[5].item.info.name, L"C");
 }
@@ -279,7 +279,7 @@ TEST_F(PbUtilityTest, UpdateWritesUpperCaseHexNames)
     } rows[] = {
         {{0, {5, {L"Ab", "+49170w1p2"}}}, "AT+CPBW=5,\"+49170W1P2\",145,\"00410062\"\r"},
         {{0, {7, {L"\u0418\u0432\u0430\u043D", "*100#"}}}, "AT+CPBW=7,\"*100#\",129,\"041804320430043D\"\r"},
-        {{0, {8, {L"\U0001F600", "1,2"}}}, "AT+CPBW=8,\"1,2\",129,\"D83DDE00\"\r"},
+        {{0, {8, {L"\xD83D\xDE00", "1,2"}}}, "AT+CPBW=8,\"1,2\",129,\"D83DDE00\"\r"},
         {{0, {9, {L"", ""}}}, "AT+CPBW=9,\"\",129,\"\"\r"},
     };
     for (const auto& row : rows) {

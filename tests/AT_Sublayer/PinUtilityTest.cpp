@@ -27,8 +27,10 @@ TEST_F(PinUtilityTest, StateQueryReadsRowsInTableOrder)
         {Framed({"+CPIN: PH-CORP PIN"}), 0, 0, 15},
         {Framed({"+CPIN: RCK FORBIDDEN"}), 0, 0, 17},
         {Framed({"+CPIN: SIM invalid"}), 0, 0, 19},
-        // "PH-SIM PIN" holds "SIM PIN", which comes first in the table.
-        {Framed({"+CPIN: PH-SIM PIN"}), 0, 0, 2},
+        // The whole token decides: "PH-SIM PIN" is not the "SIM PIN" it holds.
+        {Framed({"+CPIN: PH-SIM PIN"}), 0, 0, 4},
+        {Framed({"+CPIN: SIM PIN "}), 0, 0, 2},
+        {Framed({"+CPIN: SIM PIN3"}), 1, 0, -1},
         {Framed({"+CPIN:READY"}), 0, 0, 1},
         {"AT+CPIN?\r\r\n+CPIN: SIM PUK\r\n\r\nOK\r\n", 0, 0, 3},
         {Framed({"+CPIN: WAITING"}), 1, 0, -1},

@@ -225,6 +225,10 @@ TEST(SmsCodec, MalformedPdusFailAndNeverReadPastTheData)
         {"header longer than UDL", "000445812143F5000899211332959580030900", 18},
         {"IE longer than the header", "000445812143F50008992113329595800605000503010200", 24},
         {"IE length missing", "000445812143F5000899211332959580020100", 18},
+        {"7-bit header announced, TP-UDL 0", "00440581" "2143F5" "0000" "99211332959580" "00", 16},
+        {"UCS-2 header announced, TP-UDL 0", "00440581" "2143F5" "0008" "99211332959580" "00", 16},
+        {"submit header announced, TP-UDL 0", "004100" "05812143F5" "000000", 10},
+        {"report header announced, TP-UDL 0", "00420005812143F5" "99211332959580" "99211332959580" "000400", 24},
         {"length 0", "00040581", 0},
         {"length above 255", good, 300},
     };

@@ -205,7 +205,9 @@ TEST_F(SmsScripted, LaterPartFailureStopsTheMessage)
 TEST_F(SmsScripted, ListSkipsUndecodableAndDuplicateEntries)
 {
     script.on("AT+CMGL=4\r", "\r\n+CMGL: 1,1,,39\r\n" + kPduA + "\r\n+CMGL: 2,1,,20\r\n07919471000000F00499\r\n"
-                             "+CMGL: 1,1,,39\r\n" + kPduA + "\r\n\r\n+CMGL: 4,1,,23\r\n" + kPduB + "\r\n\r\nOK\r\n");
+                             "+CMGL: 1,1,,39\r\n" + kPduA + "\r\n\r\n+CMGL: 4,1,,23\r\n" + kPduB +
+                             // A header announced and none there.
+                             "\r\n+CMGL: 5,1,,16\r\n00440581" "2143F5" "0000" "99211332959580" "00\r\n\r\nOK\r\n");
     std::list<TSmsListItem> list;
     ASSERT_EQ(sms.SMSGetList(list), 0);
     // SIM and ME were both listed (the same script answers both).

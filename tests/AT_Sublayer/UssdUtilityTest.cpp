@@ -90,7 +90,7 @@ TEST_F(UssdUtilityTest, ReportsAreDecodedByDataCodingScheme)
         {"+CSCS: \"IRA\"", "+CUSD: 0,\"00021140\",0", 0, L"@$_\u00a1"},
         {"+CSCS: \"GSM\"", "+CUSD: 0,\"41C142\",15", 0, L"AB"},
         {"+CSCS: \"HEX\"", "+CUSD: 0,\"0041\",72", 0, L"A"},
-        {"+CSCS: \"UCS2\"", "+CUSD: 0,\"d83dde00\",72", 0, L"\U0001F600"},
+        {"+CSCS: \"UCS2\"", "+CUSD: 0,\"d83dde00\",72", 0, L"\xD83D\xDE00"},
         {"+CSCS: \"UCS2\"", "+CUSD: 0,\"0041\",17", 0, L"A"},             // 0x11: GSM, class
         {"+CSCS: \"UCS2\"", "+CUSD: 0,\"0041\",68", 0, L""},              // 0x44: 8-bit data
         {"+CSCS: \"UCS2\"", "+CUSD: 0,\"0041\",244", 0, L""},             // 0xF4: 8-bit data

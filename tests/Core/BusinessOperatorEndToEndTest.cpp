@@ -122,6 +122,59 @@ TEST_F(BusinessOperatorEndToEnd, SmsList)
     EXPECT_NE(list[0].strContent, list[1].strContent);
 }
 
+// Texts beyond the basic plane go out as their two UTF-16 units and are
+// counted as two: the same text comes back when the parts are listed.
+TEST_F(BusinessOperatorEndToEnd, TextsBeyondTheBasicPlaneSurviveSendAndList)
+{
+    EXPECT_FALSE(Send(MESSAGE_SMS_INIT, 0).isValid());
+    const QString single = QString::fromUtf8("Hi 😀");
+    const QString twoParts = QString(69, QChar(0x0416)) + QString::fromUtf8("😀");
+    for (const QString& text : {single, twoParts}) {
+        QVariantMap request{{kValueObjectKey, QVariant::fromValue(BLSmsSendItem{"+4912345", text})}};
+        EXPECT_FALSE(Send(MESSAGE_SMS_SEND, 0, request).isValid());
+    }
+    std::vector<std::string> sent;
+    device->withFirmware([&](stick::Firmware& fw) {
+        sent = fw.feature<stick::SmsFeature>().sentTpdus;
+        return 0;
+    });
+    // One part of 5 units, then 67 + 4 units (70 counted as units would fit one).
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_TRUE(sent[0].ends_with("0A004800690020D83DDE00")) << sent[0];
+    // The second part: TP-UDL 14, the concatenation header (2 of 2), two letters and the pair.
+    ASSERT_GE(sent[2].size(), 30u);
+    EXPECT_EQ(sent[2].substr(sent[2].size() - 30, 8), "0E050003") << sent[2];
+    EXPECT_TRUE(sent[2].ends_with("020204160416D83DDE00")) << sent[2];
+
+    device->withFirmware([&](stick::Firmware& fw) {
+        auto& sms = fw.feature<stick::SmsFeature>();
+        for (const std::string& tpdu : sent)
+            sms.store("SM", "00" + tpdu, stick::TpduLengthOf("00" + tpdu), 3);
+        return 0;
+    });
+    const auto list = Send(MESSAGE_SMS_GET_LIST, 0).value<QList<BLSmsListItem>>();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].strContent, single);
+    EXPECT_EQ(list[1].strContent, twoParts);
+    EXPECT_EQ(list[1].strAddress, "+4912345");
+}
+
+// An alphanumeric sender with letters of the GSM alphabet beyond ASCII is
+// shown as its letters, whole.
+TEST_F(BusinessOperatorEndToEnd, AlphanumericSenderKeepsItsLetters)
+{
+    // Sender "äöüÄÖÜäöüÄÖ" (11 septets), text "Hallo".
+    const std::string pdu = "000414D07BBE7FCBF5EEF9FE2D1700002130112233442905C8309BFD06";
+    device->withFirmware([&](stick::Firmware& fw) {
+        fw.feature<stick::SmsFeature>().store("SM", pdu, stick::TpduLengthOf(pdu), 1);
+        return 0;
+    });
+    const auto list = Send(MESSAGE_SMS_GET_LIST, 0).value<QList<BLSmsListItem>>();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].strAddress, QString::fromUtf8("äöüÄÖÜäöüÄÖ"));
+    EXPECT_EQ(list[0].strContent, "Hallo");
+}
+
 TEST_F(BusinessOperatorEndToEnd, ConnectAndStatus)
 {
     firmware([](stick::Firmware& fw) { fw.feature<stick::SystemFeature>().linkUpDelayMs = 0; });

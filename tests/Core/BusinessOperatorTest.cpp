@@ -182,7 +182,7 @@ TEST_F(BusinessOperatorTest, MessagesCallTheLayerAndConvertTheRecords)
          [](auto& at) {
              EXPECT_CALL(at, SMSSend(Truly([](const TSmsSendItem& item) {
                  return std::string(item.number) == "+" + std::string(20, '5') && item.number[21] == 0 &&
-                        item.content == L"Grüße 😀";
+                        item.content == L"Grüße \xD83D\xDE00";
              }))).WillOnce(Return(0));
          },
          0, nullptr},
@@ -298,7 +298,7 @@ TEST_F(BusinessOperatorTest, MessagesCallTheLayerAndConvertTheRecords)
              InSequence s;
              EXPECT_CALL(at, PBSetMeFlag(false)).WillOnce(Return(1));
              EXPECT_CALL(at, PBInitList(_)).WillOnce(Invoke([](std::list<TPbItem>& list) {
-                 list.push_back(TPbItem{0, {3, {L"Zoë 😀", "+4917"}}});
+                 list.push_back(TPbItem{0, {3, {L"Zoë \xD83D\xDE00", "+4917"}}});
                  list.push_back(TPbItem{1, {1, {L"", ""}}});
                  return 0;
              }));
@@ -653,7 +653,7 @@ TEST_F(BusinessOperatorTest, SmsListConvertsEveryMessageAndStoresNothingWhenEmpt
         item.nCompleted = 1;
         std::strcpy(item.szAddress, "+4917012345678901234567"); // 23 characters
         item.tDateTime = TSmsDateTime{2012, 2, 29, 13, 5, 9, 1};
-        item.wstrContent = L"Grüße 😀";
+        item.wstrContent = L"Grüße \xD83D\xDE00";
         list.push_back(item);
         return 0;
     }));

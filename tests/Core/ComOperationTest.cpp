@@ -300,6 +300,9 @@ TEST(ComOperationMask, SecretsAreMaskedInCommandsAndEchoes)
         {"AT+ECM=1,1,\"web\",4,2,\"bob\",\"s3cret\"\r", "AT+ECM=1,1,\"web\",4,2,\"bob\",\"****\"\r"},
         {"AT+CONN=1,1,\"web\",4,2,\"bob\",\"s3cret\"\r", "AT+CONN=1,1,\"web\",4,2,\"bob\",\"****\"\r"},
         {"AT$QCPDPP=1,2,bob,s3cret\r", "AT$QCPDPP=1,2,****,****\r"},
+        // USSD strings carry vouchers and service PINs.
+        {"AT+CUSD=1,\"002A0031003200330023\",15\r", "AT+CUSD=1,\"****\",15\r"},
+        {"AT+CUSD=2\r", "AT+CUSD=2\r"},
         {"AT+CGMI\r", "AT+CGMI\r"},
     };
     for (const auto& row : rows) {

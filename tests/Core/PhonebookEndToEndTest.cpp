@@ -33,7 +33,7 @@ TEST_F(PhonebookEndToEnd, AddUpdateDeleteRoundTrip)
 
     int first = 0, second = 0, third = 0;
     ASSERT_EQ(layer->PBAddItem({0, {L"\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432", "+4930123456"}}, first), 0);
-    ASSERT_EQ(layer->PBAddItem({0, {L"Anna \U0001F600", "*100#"}}, second), 0);
+    ASSERT_EQ(layer->PBAddItem({0, {L"Anna \xD83D\xDE00", "*100#"}}, second), 0);
     ASSERT_EQ(layer->PBAddItem({0, {L"Zo\u00eb", "0301p22w3"}}, third), 0);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 2);
@@ -43,7 +43,7 @@ TEST_F(PhonebookEndToEnd, AddUpdateDeleteRoundTrip)
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].item.info.name, L"\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432");
     EXPECT_EQ(items[0].item.info.number, "+4930123456");
-    EXPECT_EQ(items[1].item.info.name, L"Anna \U0001F600");
+    EXPECT_EQ(items[1].item.info.name, L"Anna \xD83D\xDE00");
     EXPECT_EQ(items[2].item.info.number, "0301P22W3");
 
     ASSERT_EQ(layer->PBUpdateItem({0, {2, {L"Anna", "+3312"}}}), 0);

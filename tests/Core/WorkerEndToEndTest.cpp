@@ -19,6 +19,7 @@
 #include "SystemFeature.h"
 #include "UsbStick.h"
 #include "WorkNotification.h"
+#include "WorkThread.h"
 #include "WorkerMessages.h"
 
 namespace {
@@ -336,6 +337,22 @@ TEST_F(WorkerEndToEnd, AnswerWithCode25IsNotPostedButCountedDown)
     agent->asyncResponse(MESSAGE_SMS_GET_LIST, "ModuleOne", plain);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].code(), 0);
+}
+
+// An agent that ends before its worker was handed over to it (the shell
+// quitting during start-up) still ends that worker with the thread.
+TEST(WorkerHandOver, AnAgentEndedAtOnceTakesItsWorkerWithIt)
+{
+    ensureQtApp();
+    static QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    ShellDelegate delegate;
+    for (int round = 0; round < 20; ++round) {
+        {
+            GUIThreadAgent agent(nullptr, &delegate);
+        }
+        ASSERT_EQ(WorkThread::GetRequestInterfaceImpObject(), nullptr) << "round " << round;
+    }
 }
 
 #include "WorkerEndToEndTest.moc"

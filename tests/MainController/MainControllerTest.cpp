@@ -466,6 +466,32 @@ TEST_F(ShellFixture, TheFirstNetworkUpdatePostsConnectorReadyAndTheFirstWithSelM
     EXPECT_EQ(journal.count(QStringLiteral("pb.initModule")), 2);
 }
 
+TEST_F(ShellFixture, TheStatusLineShowsTheNetworkNameOnceTheNetworkPageReportsIt)
+{
+    bringUp();
+    // The network page's first update ends "Initializing...".
+    ASSERT_TRUE(spinUntil([&] { return shell->statusText() == QStringLiteral("Op"); }));
+    struct Row {
+        QVariantMap update;
+        QString shown; // null: the line stays as it was
+    } rows[] = {
+        {{{"OPERATOR", "Op"}, {"SPNNAME", "Sp"}, {"DISPLAYMASK", 3}}, QStringLiteral("Sp - Op")},
+        {{{"OPERATOR", "Op"}, {"SPNNAME", ""}, {"DISPLAYMASK", 3}}, QStringLiteral("Op")},
+        {{{"OPERATOR", "Op"}, {"SPNNAME", "Sp"}, {"DISPLAYMASK", 2}}, QStringLiteral("Sp")},
+        {{{"OPERATOR", "Op"}, {"SPNNAME", ""}, {"DISPLAYMASK", 2}}, QStringLiteral("Op")},
+        {{{"OPERATOR", "Op"}, {"SPNNAME", "Sp"}, {"DISPLAYMASK", 1}}, QStringLiteral("Op")},
+        {{{"OPERATOR", ""}, {"SPNNAME", ""}, {"DISPLAYMASK", 1}}, qtTrId("IDS_NO_SERVICE")},
+        {{{"OPERATOR", "Op"}, {"SPNNAME", "Sp"}}, QStringLiteral("Op")},
+        {{{"OPERATOR", ""}, {"SPNNAME", "Sp"}, {"DISPLAYMASK", 1}}, QString()},
+        {{{"RSSI", 2}}, QString()},
+    };
+    for (const Row& row : rows) {
+        const QString before = shell->statusText();
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("NETWROKINFO_UPDATE"), nullptr, row.update);
+        EXPECT_EQ(shell->statusText(), row.shown.isNull() ? before : row.shown) << qPrintable(QVariant(row.update).toString());
+    }
+}
+
 namespace {
 struct QuitRow {
     const char* name;

@@ -1,5 +1,7 @@
 #include "ConfigFixture.h"
 
+#include <filesystem>
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPoint>
@@ -120,6 +122,28 @@ TEST_F(AppConfigTest, SettersWriteAtOnceAndTheNextStartReadsThem)
     EXPECT_TRUE(config.getSMSDeliveryReportEnable());
     EXPECT_FALSE(config.getAutoConnectState());
     EXPECT_EQ(config.getSMSValidityPeriod(), 3);
+}
+
+TEST_F(AppConfigTest, UserDataFolderAndTheParentsItMakesAreTheUsersAlone)
+{
+    namespace fs = std::filesystem;
+    auto mode = [](const QString& path) { return fs::status(path.toStdString()).permissions(); };
+    // The fixture's fresh home had neither folder.
+    EXPECT_EQ(mode(home.filePath("Documents")), fs::perms::owner_all);
+    EXPECT_EQ(mode(AppConfig::getUserDataPath()), fs::perms::owner_all);
+
+    // A Documents folder of the user's own keeps its mode.
+    QTemporaryDir other;
+    const auto shared = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec;
+    ASSERT_TRUE(QDir(other.path()).mkdir("Documents"));
+    fs::permissions(other.filePath("Documents").toStdString(), shared);
+    qputenv("HOME", other.path().toUtf8());
+    const QString path = AppConfig::getUserDataPath();
+    qputenv("HOME", home.path().toUtf8());
+    EXPECT_EQ(path, other.filePath("Documents/Netdeck User Data"));
+    EXPECT_EQ(mode(other.filePath("Documents")), shared);
+    EXPECT_EQ(mode(path), fs::perms::owner_all);
 }
 
 TEST_F(AppConfigTest, ChoosesTheSIMsProfiles)

@@ -54,7 +54,10 @@ TEST_F(CNSLogTest, WritesTheLineFormatWithPrivateModes)
     QRegularExpression line(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d [+-]\d{4} \[-CNSLOG_WARNNING-\]: AppConfig\.mm:12 getFixApn VER:[^ ]+-->>: FixAPN list incorrect!! in 12 lien\n$)");
     EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
     namespace fs = std::filesystem;
-    EXPECT_EQ(fs::status(logFolder().toStdString()).permissions(), fs::perms::owner_all);
+    // The log folder and the parents made for it.
+    for (const QString& folder : {tmp.path() + "/home", tmp.path() + "/home/Library", tmp.path() + "/home/Library/logs",
+                                  logFolder()})
+        EXPECT_EQ(fs::status(folder.toStdString()).permissions(), fs::perms::owner_all) << folder.toStdString();
     EXPECT_EQ(fs::status(log.logFilePath().toStdString()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 

@@ -205,8 +205,8 @@ TEST(ConvertUtilty, WideAndSixteenBitStrings)
     EXPECT_EQ(empty[0], 0);
     std::free(empty);
 
-    // A unit above U+FFFF is a whole character (the AT layer's USSD and
-    // contact texts), not its low 16 bits; beyond Unicode it is replaced.
+    // A unit above U+FFFF is taken as a whole character, not its low 16
+    // bits; beyond Unicode it is replaced.
     const wchar_t high[] = {static_cast<wchar_t>(0x10041), L'b', static_cast<wchar_t>(0x1F600), 0};
     EXPECT_EQ(ConvertUtilty::wcStringtoNstring(high), QString::fromUtf16(u"\U00010041b\U0001F600"));
     const wchar_t beyond[] = {static_cast<wchar_t>(0x110041), 0};
@@ -214,6 +214,12 @@ TEST(ConvertUtilty, WideAndSixteenBitStrings)
     EXPECT_TRUE(ConvertUtilty::wcStringtoNstring(nullptr).isNull());
     const wchar_t none[] = {0};
     EXPECT_FALSE(ConvertUtilty::wcStringtoNstring(none).isNull());
+
+    // The AT layer's texts may hold a 0 unit: nothing after it is lost.
+    const QString withZero = QString::fromUtf16(u"a\0\U0001F600", 4);
+    const std::wstring wideZero = ConvertUtilty::NSStringToWString(withZero);
+    EXPECT_EQ(wideZero, (std::wstring{L'a', 0, 0xD83D, 0xDE00}));
+    EXPECT_EQ(ConvertUtilty::WStringToNSString(wideZero), withZero);
 
     uint16_t* units = ConvertUtilty::NstringtoUnistr(text);
     ASSERT_NE(units, nullptr);

@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <csignal>
 #include <cstring>
+#include <sys/types.h>
 
 #include "Bundle.h"
 #include "DeviceFolder.h"
@@ -295,7 +298,8 @@ TEST(NetworkSettingToolTest, AHungHelperIsStoppedAfterTheTimeOut)
 {
     ensureQtApp();
     QTemporaryDir resources;
-    writeRecordingTool(resources.path(), "sleep 30\n");
+    // The helper's own child holds on too: the time-out ends both.
+    writeRecordingTool(resources.path(), "sleep 30 &\necho $! > \"$(dirname \"$0\")/child.pid\"\nwait\n");
     platform::Bundle::setResourcesPath(resources.path());
     DeviceUtility::setNetworkSettingTimeoutMs(300);
     QElapsedTimer timer;
@@ -303,6 +307,23 @@ TEST(NetworkSettingToolTest, AHungHelperIsStoppedAfterTheTimeOut)
     EXPECT_EQ(DeviceUtility::runNetworkSettingTool("-Create"), -1);
     EXPECT_LT(timer.elapsed(), 5000);
     DeviceUtility::setNetworkSettingTimeoutMs(30000);
+    bool ok = false;
+    const pid_t child = readAll(resources.filePath("child.pid")).trimmed().toInt(&ok);
+    ASSERT_TRUE(ok);
+    // Gone, or at most a zombie waiting for whoever adopted it.
+    auto alive = [child] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray fields = stat.readAll();
+        const qsizetype end = fields.lastIndexOf(')');
+        return end < 0 || fields.mid(end + 2, 1) != "Z";
+    };
+    for (int i = 0; i < 100 && alive(); ++i)
+        QThread::msleep(20);
+    EXPECT_FALSE(alive()) << "the helper's child " << child << " outlived the time-out";
+    if (alive())
+        ::kill(child, SIGKILL);
 
     QTemporaryDir empty;
     platform::Bundle::setResourcesPath(empty.path());

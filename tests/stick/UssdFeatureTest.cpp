@@ -88,3 +88,41 @@ TEST_F(UssdFeatureTest, PlainCharacterSetsAndFailures)
     h.firmware.feature<stick::NetworkFeature>().setRegistration(0);
     EXPECT_EQ(h.at("+CUSD=1,\"*100#\",15"), "\r\n+CME ERROR: no network service\r\n");
 }
+
+TEST_F(UssdFeatureTest, PrepaidAccountAndCustomerCare)
+{
+    // Plain character set: each request is its own text.
+    struct Row {
+        const char* request;
+        const char* answer;
+        int balance;
+    } rows[] = {
+        {"*100#", "Balance: 12.34 EUR. Valid until 31.12.", 1234},
+        {"*123*12345678901234#", "Top-up of 10.00 EUR done. Balance: 22.34 EUR.", 2234},
+        {"*104*12345678901234#", "Voucher not valid. Please check the number.", 2234}, // used once
+        {"*123*1#", "Voucher not valid. Please check the number.", 2234},
+        {"*136*491709999999*5#", "Sent 5.00 EUR to 491709999999. Balance: 17.34 EUR.", 1734},
+        {"*136*491709999999*18#", "Not enough credit. Balance: 17.34 EUR.", 1734},
+        {"*104*98765432109876#", "Top-up of 25.00 EUR done. Balance: 42.34 EUR.", 4234},
+        {"*100#", "Balance: 42.34 EUR. Valid until 31.12.", 4234},
+    };
+    for (const Row& row : rows) {
+        std::string line = request(std::string("1,\"") + row.request + "\",15");
+        std::string expected;
+        for (const char* p = row.answer; *p != '\0'; ++p) {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(*p));
+            expected += hex;
+        }
+        EXPECT_EQ(line, "+CUSD: 0,\"" + expected + "\",15") << row.request;
+        EXPECT_EQ(ussd().balanceCents, row.balance) << row.request;
+    }
+    ASSERT_EQ(ussd().transfers.size(), 1u);
+    EXPECT_EQ(ussd().transfers[0], (std::pair<std::string, int>{"491709999999", 500}));
+
+    // The agent never answers: the network times the dialogue out.
+    EXPECT_EQ(request("1,\"*111#\",15").substr(0, 10), "+CUSD: 1,\"");
+    EXPECT_TRUE(ussd().sessionOpen());
+    EXPECT_EQ(request("1,\"2\",15"), "+CUSD: 5");
+    EXPECT_FALSE(ussd().sessionOpen());
+}

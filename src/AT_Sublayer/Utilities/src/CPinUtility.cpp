@@ -48,9 +48,18 @@ int CPinUtility::PINCheckState(int& state)
         return rc;
     std::size_t tag = answer.find("+CPIN");
     if (tag != std::string::npos) {
-        std::string_view rest = std::string_view(answer).substr(tag);
+        // The state is the whole token after "+CPIN:", so that "PH-SIM PIN"
+        // is not taken for the "SIM PIN" it contains.
+        std::string_view token = std::string_view(answer).substr(tag + 5);
+        if (!token.empty() && token.front() == ':')
+            token.remove_prefix(1);
+        while (!token.empty() && token.front() == ' ')
+            token.remove_prefix(1);
+        token = token.substr(0, token.find_first_of("\r\n"));
+        while (!token.empty() && token.back() == ' ')
+            token.remove_suffix(1);
         for (const auto& row : v_tPinStateMapTable) {
-            if (AtContains(rest, row.text)) {
+            if (token == row.text) {
                 state = row.state;
                 return 0;
             }

@@ -30,8 +30,8 @@ struct TPinStateMapItem {
     int state;
 };
 
-// Tried in this order, each as a substring of the answer: "PH-SIM PIN"
-// therefore reads as "SIM PIN" (2); callers rely on that order.
+// The state texts of "+CPIN:"; the answer's whole token must equal one, so
+// "PH-SIM PIN" reads as 4, not as the "SIM PIN" it contains.
 extern const TPinStateMapItem v_tPinStateMapTable[18];
 
 // Remaining attempts of a code and of its unblocking code.

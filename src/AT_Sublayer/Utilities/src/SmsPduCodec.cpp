@@ -618,8 +618,9 @@ int CSmsUtility::DecodeTpduUserData(uint8_t dcs, uint8_t udl, const uint8_t* oct
                                     TUserData& out)
 {
     std::memset(&out, 0, sizeof out);
+    // A header announced in no user data at all is malformed, not an empty message.
     if (udl == 0)
-        return 0;
+        return udhi ? 1 : 0;
     int alphabet = DecodeDcsAlphabet(dcs);
     if (alphabet == SMS_ALPHABET_DEFAULT) {
         if (udl > 160)

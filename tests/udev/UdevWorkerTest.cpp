@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <umockdev.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "APPShell.h"
+#include "ComOperation.h"
+#include "Disks.h"
+#include "GUIThreadAgent.h"
+#include "LinuxDisks.h"
+#include "NotificationCenter.h"
+#include "QtTestApp.h"
+#include "SimulatedStick.h"
+#include "SleepWake.h"
+#include "UdevUsb.h"
+#include "WorkNotification.h"
+#include "WorkerMessages.h"
+
+using platform::UdevUsb;
+
+namespace {
+
+class Shell : public QObject {
+    Q_OBJECT
+};
+
+// The worker's whole initialisation on the real backends: udev (mocked)
+// reports the stick, the backend publishes its port, the worker finds it,
+// opens it and initialises the modem behind it (the simulated stick's pty
+// standing in for the stick's tty).
+class UdevWorker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureQtApp();
+        static QTemporaryDir home;
+        qputenv("HOME", home.path().toUtf8());
+        ASSERT_TRUE(scratch.isValid());
+        testbed = umockdev_testbed_new();
+        ASSERT_TRUE(umockdev_in_mock_environment()) << "run under umockdev-wrapper";
+        other = umockdev_testbed_add_device(testbed, "usb", "2-1", nullptr, "idVendor", "1d6b", "idProduct", "0002",
+                                            nullptr, "DEVTYPE", "usb_device", nullptr);
+        QString tools = scratch.path() + QStringLiteral("/bin");
+        ASSERT_TRUE(QDir().mkpath(tools));
+        for (const char* tool : {"usb_modeswitch", "eject"}) {
+            QFile file(tools + QLatin1Char('/') + QLatin1String(tool));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1/%2.log'\n").arg(scratch.path(), QLatin1String(tool)).toUtf8());
+            file.close();
+            file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        oldPath = qgetenv("PATH");
+        qputenv("PATH", (tools + QLatin1Char(':')).toUtf8() + oldPath);
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent");
+
+        platform::SleepWake::start(platform::SleepWake::Backend::Test);
+        for (const QString& name : {QString(MESSAGE_INIT_WORK_THREAD), QString(MESSAGE_DEVICE_FIND),
+                                    QString(MESSAGE_USB_UNPLUGGED)}) {
+            platform::NotificationCenter::defaultCenter().addObserver(
+                &recorder, name, [this](const platform::Notification& n) { seen.push_back({n.name, n.userInfo}); });
+        }
+        UdevUsb::Options options;
+        options.deviceFolder = scratch.path() + QStringLiteral("/devices");
+        ASSERT_TRUE(UdevUsb::instance().start(options));
+        agent = std::make_unique<GUIThreadAgent>(nullptr, &shellObject);
+        agent->setServerSetupCompleteTargetCallBack([this](WorkNotification* wn) { shell = wn; });
+        ASSERT_TRUE(spinUntil([&] { return shell != nullptr; }));
+    }
+    void TearDown() override
+    {
+        agent.reset();
+        platform::NotificationCenter::defaultCenter().removeObserver(&recorder);
+        ComOperation::GetInstance()->reset();
+        UdevUsb::instance().stop();
+        platform::Disks::setBackend(nullptr);
+        qputenv("PATH", oldPath);
+        g_free(usb);
+        g_free(other);
+        if (testbed != nullptr)
+            g_object_unref(testbed);
+    }
+    void addUsb(const char* product, const char* devnum)
+    {
+        g_free(usb);
+        usb = umockdev_testbed_add_device(testbed, "usb", "1-1", nullptr, "idVendor", "3a8c", "idProduct", product,
+                                          "busnum", "1", "devnum", devnum, nullptr, "DEVTYPE", "usb_device", nullptr);
+    }
+    void plugModemMode(const QString& portNode)
+    {
+        addUsb("0202", "6");
+        gchar* at = umockdev_testbed_add_device(testbed, "usb", "1-1:1.2", usb, "bInterfaceNumber", "02", nullptr,
+                                                "DEVTYPE", "usb_interface", nullptr);
+        QByteArray node = portNode.toUtf8();
+        g_free(umockdev_testbed_add_device(testbed, "tty", "ttyUSB2", at, nullptr, "DEVNAME", node.constData(), nullptr));
+        g_free(at);
+    }
+    void plugDiskMode()
+    {
+        addUsb("0201", "5");
+        gchar* storage = umockdev_testbed_add_device(testbed, "usb", "1-1:1.0", usb, "bInterfaceNumber", "00",
+                                                     "bInterfaceClass", "08", nullptr, "DEVTYPE", "usb_interface", nullptr);
+        g_free(umockdev_testbed_add_device(testbed, "block", "sr0", storage, nullptr, "DEVTYPE", "disk", "DEVNAME",
+                                           "/dev/sr0", "ID_CDROM", "1", "ID_FS_LABEL", "Netdeck Modem", nullptr));
+        g_free(storage);
+    }
+    void unplug()
+    {
+        umockdev_testbed_remove_device(testbed, usb);
+        umockdev_testbed_uevent(testbed, other, "change");
+    }
+    int init()
+    {
+        auto count = [this] {
+            int n = 0;
+            for (const auto& s : seen)
+                n += s.first == QLatin1String(MESSAGE_INIT_WORK_THREAD);
+            return n;
+        };
+        int before = count();
+        EXPECT_EQ(shell->sendASyncWorkMessage(MESSAGE_INIT_WORK_THREAD), 0);
+        if (!spinUntil([&] { return count() > before; }, 20000))
+            return -1;
+        int nth = 0;
+        for (const auto& s : seen) {
+            if (s.first == QLatin1String(MESSAGE_INIT_WORK_THREAD) && nth++ == before)
+                return WorkNotification::GetErrorCode(s.second);
+        }
+        return -1;
+    }
+    bool saw(const char* name) const
+    {
+        for (const auto& s : seen) {
+            if (s.first == QLatin1String(name))
+                return true;
+        }
+        return false;
+    }
+
+    QTemporaryDir scratch;
+    UMockdevTestbed* testbed = nullptr;
+    gchar* other = nullptr;
+    gchar* usb = nullptr;
+    QByteArray oldPath;
+    Shell shellObject;
+    QObject recorder;
+    std::unique_ptr<GUIThreadAgent> agent;
+    WorkNotification* shell = nullptr;
+    std::vector<std::pair<QString, QVariantMap>> seen;
+};
+
+} // namespace
+
+TEST_F(UdevWorker, DiskModeStickIsSwitchedThenFoundOpenedInitialisedAndItsRemovalReported)
+{
+    QFile table(scratch.path() + QStringLiteral("/mountinfo"));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("36 35 11:0 / /media/user/Netdeck\\040Modem ro - iso9660 /dev/sr0 ro\n");
+    table.close();
+    plugDiskMode();
+    UdevUsb::instance().rescan();
+    platform::Disks::setBackend(std::make_shared<platform::LinuxDisks>(table.fileName()));
+
+    EXPECT_EQ(init(), WORKER_ERR_NO_DATA_DEVICE);
+    QFile switched(scratch.path() + QStringLiteral("/usb_modeswitch.log"));
+    ASSERT_TRUE(switched.open(QIODevice::ReadOnly));
+    EXPECT_EQ(switched.readAll().trimmed(), QByteArray("-v 0x3a8c -p 0x0201 -b 1 -g 5 -K"));
+    QFile ejected(scratch.path() + QStringLiteral("/eject.log"));
+    ASSERT_TRUE(ejected.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ejected.readAll().trimmed(), QByteArray("/dev/sr0"));
+
+    // The stick comes back in modem mode.
+    stick::SimulatedStick modem(scratch.path().toStdString());
+    ASSERT_TRUE(modem.plugIn());
+    umockdev_testbed_remove_device(testbed, usb);
+    plugModemMode(QFileInfo(QString::fromStdString(modem.portPath())).canonicalFilePath());
+    ASSERT_TRUE(spinUntil([&] {
+        return QFileInfo(UdevUsb::instance().deviceFolder() + QLatin1Char('/') + UdevUsb::portName()).isSymLink();
+    }));
+    EXPECT_EQ(init(), 0);
+    EXPECT_TRUE(saw(MESSAGE_DEVICE_FIND));
+    EXPECT_TRUE(ComOperation::GetInstance()->isOpen());
+    EXPECT_TRUE(g_APPShell->getIfDeviceFoundOK());
+
+    unplug();
+    EXPECT_TRUE(spinUntil([&] { return saw(MESSAGE_USB_UNPLUGGED); }, 5000));
+    EXPECT_FALSE(g_APPShell->getIfDeviceFoundOK());
+}
+
+#include "UdevWorkerTest.moc"
