@@ -1,5 +1,6 @@
 #include "PhonebookFeature.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "CharsetFeature.h"
@@ -24,10 +25,28 @@ bool dialChars(const std::string& number)
 
 } // namespace
 
-std::optional<std::string> PhonebookFeature::unavailable() const
+void PhonebookFeature::fill(Book& b)
+{
+    for (int at = 1; at <= b.total; ++at) {
+        if (b.entries.count(at) != 0)
+            continue;
+        const std::string n = std::to_string(at);
+        Entry e;
+        e.number = "0170" + std::string(7 - std::min<std::size_t>(7, n.size()), '0') + n;
+        std::string name = "Contact " + n;
+        e.name.assign(name.begin(), name.end());
+        b.entries[at] = e;
+    }
+}
+
+std::optional<std::string> PhonebookFeature::unavailable()
 {
     if (selected != "SM" || m_fw == nullptr)
         return std::nullopt;
+    if (busyAnswers > 0) {
+        --busyAnswers;
+        return std::string("SIM busy");
+    }
     if (auto* sim = m_fw->find<SimFeature>())
         return sim->simError();
     return std::nullopt;

@@ -29,6 +29,12 @@ public:
     void factoryReset() override { selected = "SM"; }
 
     Book& book(const std::string& name) { return name == "ME" ? me : sim; }
+    // Fills every free place of the book with numbered contacts: a full SIM.
+    static void fill(Book& book);
+
+    // A busy SIM: while above 0, each phonebook command of the SIM answers
+    // "+CME ERROR: SIM busy" and counts one down.
+    int busyAnswers = 0;
 
     Book sim{250, 20, 14, {}};
     Book me{500, 40, 30, {}};
@@ -37,7 +43,7 @@ public:
 private:
     Reply cpbr(const AtCommand& c);
     Reply cpbw(const AtCommand& c);
-    std::optional<std::string> unavailable() const;
+    std::optional<std::string> unavailable();
 
     Firmware* m_fw = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "SmsFeature.h"
 
 #include "CharsetFeature.h"
+#include "SystemFeature.h"
 
 #include <cctype>
 #include <cstdio>
-
-#include "SystemFeature.h"
+#include <ctime>
 
 namespace stick {
 
@@ -287,8 +287,71 @@ Reply SmsFeature::cmgs(const AtCommand& c)
             std::string report = "0006" + std::string(mrHex) + ra + stamp + stamp + "00";
             pendingReports.push_back(report);
         }
+        // A message to the SIM's own number comes back, as the network would
+        // bring it, together with the report it asked for.
+        const std::string loop = LoopbackDeliver(tpdu, ownNumber());
+        if (!loop.empty()) {
+            deliver(loop, TpduLengthOf(loop));
+            deliverPendingReports();
+        }
         return Reply::ok({"+CMGS: " + std::to_string(mr)});
     });
+}
+
+std::string SmsFeature::ownNumber() const
+{
+    if (m_firmware == nullptr)
+        return {};
+    if (auto* system = m_firmware->find<SystemFeature>())
+        return system->identity.msisdn;
+    return {};
+}
+
+std::string LoopbackDeliver(const std::string& submit, const std::string& ownNumber)
+{
+    auto octet = [&](std::size_t i) { return Hex(submit[2 * i]) * 16 + Hex(submit[2 * i + 1]); };
+    if (ownNumber.empty() || submit.size() < 8)
+        return {};
+    const int first = octet(0);
+    const int digits = octet(2);
+    const std::size_t daOctets = 2 + static_cast<std::size_t>((digits + 1) / 2);
+    std::size_t pos = 2 + daOctets; // PID
+    if (submit.size() < 2 * (pos + 3))
+        return {};
+    std::string number;
+    for (int i = 0; i < digits; ++i) {
+        const std::size_t at = 4 + i / 2;
+        const int value = i % 2 == 0 ? Hex(submit[2 * at + 1]) : Hex(submit[2 * at]);
+        number += static_cast<char>('0' + value);
+    }
+    std::string own = ownNumber;
+    if (!own.empty() && own[0] == '+')
+        own.erase(0, 1);
+    if (number != own)
+        return {};
+    const std::string address = submit.substr(4, 2 * daOctets);
+    const std::string pidDcs = submit.substr(2 * pos, 4);
+    pos += 2;
+    switch ((first >> 3) & 3) {
+    case 2: pos += 1; break;
+    case 1:
+    case 3: pos += 7; break;
+    default: break;
+    }
+    if (submit.size() < 2 * (pos + 1))
+        return {};
+    const std::string userData = submit.substr(2 * pos);
+    // Service-centre time stamp: now, semi-octets swapped, zone 0.
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    std::string stamp;
+    for (int v : {t.tm_year % 100, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, 0}) {
+        stamp += static_cast<char>('0' + v % 10);
+        stamp += static_cast<char>('0' + v / 10);
+    }
+    const std::string deliverFirst = (first & 0x40) ? "44" : "04";
+    return "07919471000000F0" + deliverFirst + address + pidDcs + stamp + userData;
 }
 
 Reply SmsFeature::csca(const AtCommand& c)
@@ -401,6 +464,11 @@ void SmsFeature::install(Firmware& fw)
         Memory* m = memory(mem1);
         if (index < 1 || index > m->capacity)
             return Reply::cms(kCmsInvalidIndex);
+        if (!deleteErrors.empty()) {
+            const int code = deleteErrors.front();
+            deleteErrors.pop_front();
+            return Reply::cms(code);
+        }
         m->slots.erase(index);
         return Reply::ok();
     });

@@ -65,12 +65,15 @@ public:
     std::deque<int> sendErrors;
     // "+CMS ERROR: <n>" for the next write bodies.
     std::deque<int> writeErrors;
+    // "+CMS ERROR: <n>" for the next deletions (one entry each).
+    std::deque<int> deleteErrors;
     // A sent message that asks for a status report gets one.
     bool autoStatusReport = true;
     std::vector<std::string> pendingReports; // PDU texts
     Firmware* firmware = nullptr;
 
 private:
+    std::string ownNumber() const;
     Firmware* m_firmware = nullptr;
     Reply cpms(const AtCommand& c);
     Reply cmgl(const AtCommand& c);
@@ -80,6 +83,10 @@ private:
     Reply csca(const AtCommand& c);
     void announce(const std::string& memoryName, int index);
 };
+
+// The DELIVER PDU (service centre included) that brings a SUBMIT TPDU back
+// when it is addressed to the own number; empty for any other address.
+std::string LoopbackDeliver(const std::string& submit, const std::string& ownNumber);
 
 // The TPDU length of a PDU text (service-centre part excluded), or -1.
 int TpduLengthOf(const std::string& pdu);

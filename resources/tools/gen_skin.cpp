@@ -378,6 +378,111 @@ QImage mainTab(Icon icon)
     });
 }
 
+// The contacts page: the store pictures (a SIM card, a computer screen),
+// the title band of its list and its tool buttons.
+enum class Glyph { Sim, Pc, New, Edit, Delete, Sms, Copy, Search };
+
+void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box, const QColor& ink)
+{
+    p.save();
+    p.translate(box.topLeft());
+    p.scale(box.width() / 24.0, box.height() / 24.0);
+    p.setPen(QPen(ink, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (glyph) {
+    case Glyph::Sim: {
+        QPainterPath card;
+        card.moveTo(6, 2);
+        card.lineTo(15, 2);
+        card.lineTo(20, 7);
+        card.lineTo(20, 22);
+        card.lineTo(6, 22);
+        card.closeSubpath();
+        p.setBrush(QColor(0xfd, 0xdf, 0x4f));
+        p.drawPath(card);
+        p.setPen(QPen(ink, 1.2));
+        p.drawRoundedRect(QRectF(9, 11, 8, 7), 1, 1);
+        p.drawLine(QPointF(13, 11), QPointF(13, 18));
+        break;
+    }
+    case Glyph::Pc:
+        p.setBrush(QColor(0xd8, 0xe8, 0xf6));
+        p.drawRoundedRect(QRectF(2, 3, 20, 13), 1.5, 1.5);
+        p.drawLine(QPointF(12, 16), QPointF(12, 20));
+        p.drawLine(QPointF(7, 21), QPointF(17, 21));
+        break;
+    case Glyph::New: // a person with a plus
+        p.drawEllipse(QPointF(9, 8), 4, 4);
+        p.drawArc(QRectF(2, 14, 14, 14), 0, 180 * 16);
+        p.drawLine(QPointF(19, 6), QPointF(19, 14));
+        p.drawLine(QPointF(15, 10), QPointF(23, 10));
+        break;
+    case Glyph::Edit: // a pencil
+        p.drawLine(QPointF(5, 19), QPointF(17, 7));
+        p.drawLine(QPointF(17, 7), QPointF(20, 10));
+        p.drawLine(QPointF(20, 10), QPointF(8, 22));
+        p.drawLine(QPointF(8, 22), QPointF(4, 22));
+        p.drawLine(QPointF(4, 22), QPointF(5, 19));
+        break;
+    case Glyph::Delete: // a cross
+        p.setPen(QPen(ink, 2.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
+    case Glyph::Sms: // an envelope
+        p.drawRoundedRect(QRectF(2, 6, 20, 13), 2, 2);
+        p.drawPolyline(QPolygonF({QPointF(3, 7.5), QPointF(12, 14), QPointF(21, 7.5)}));
+        break;
+    case Glyph::Copy: // two sheets
+        p.drawRoundedRect(QRectF(3, 3, 12, 14), 1.5, 1.5);
+        p.setBrush(kFaces[0].top);
+        p.drawRoundedRect(QRectF(9, 8, 12, 14), 1.5, 1.5);
+        break;
+    case Glyph::Search: // a magnifier
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        p.setPen(QPen(ink, 3.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(15, 15), QPointF(21, 21));
+        break;
+    }
+    p.restore();
+}
+
+QImage storePicture(Glyph glyph)
+{
+    QImage image = blank(20, 20);
+    QPainter p(&image);
+    prepare(p);
+    drawGlyph(p, glyph, QRectF(0, 0, 20, 20), QColor(0x3a, 0x2a, 0x10));
+    return image;
+}
+
+QImage toolButton(Glyph glyph)
+{
+    return strip(28, 26, [glyph](QPainter& p, const QRectF& q, int state) {
+        if (state == 1 || state == 2)
+            fillFace(p, q.adjusted(1.5, 1.5, -1.5, -1.5), 4, kFaces[state]);
+        drawGlyph(p, glyph, QRectF(q.x() + 5, q.y() + 4, 18, 18), kFaces[state].ink);
+    });
+}
+
+QImage listTitleBand()
+{
+    const int w = 479;
+    const int h = 27;
+    QImage image = blank(w, h);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient band(QPointF(0, 0), QPointF(0, h));
+    band.setColorAt(0, kBodyTop);
+    band.setColorAt(1, kBodyBottom.darker(106));
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 4, 4);
+    p.fillPath(path, band);
+    p.setPen(QPen(kFaces[0].border, 1.0));
+    p.drawPath(path);
+    return image;
+}
+
 // The tabs of a framed page: dark when off (white titles), light when on
 // (black titles).
 QImage tableButton()
@@ -481,6 +586,152 @@ QImage pageBackground(int column, int header)
 }
 
 
+// --- the service pages: application icon, shortcut tiles and backgrounds ---
+
+// A rounded tile of the given size with a glyph drawn by the function.
+QImage tile(int size, const QColor& top, const QColor& bottom, const std::function<void(QPainter&, const QRectF&)>& glyph)
+{
+    QImage image = blank(size, size);
+    QPainter p(&image);
+    prepare(p);
+    const QRectF r(1.5, 1.5, size - 3, size - 3);
+    fillFace(p, r, size * 0.18, Face{top, bottom, bottom.darker(140), Qt::black});
+    glyph(p, r.adjusted(size * 0.2, size * 0.2, -size * 0.2, -size * 0.2));
+    return image;
+}
+
+void globe(QPainter& p, const QRectF& g)
+{
+    p.setPen(QPen(Qt::white, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(g);
+    p.drawEllipse(g.adjusted(g.width() * 0.28, 0, -g.width() * 0.28, 0));
+    p.drawLine(QPointF(g.left(), g.center().y()), QPointF(g.right(), g.center().y()));
+}
+
+void appWindow(QPainter& p, const QRectF& g)
+{
+    p.setPen(QPen(Qt::white, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(g, 2, 2);
+    p.drawLine(QPointF(g.left(), g.top() + g.height() * 0.28), QPointF(g.right(), g.top() + g.height() * 0.28));
+}
+
+void envelope(QPainter& p, const QRectF& g)
+{
+    const QRectF e = g.adjusted(0, g.height() * 0.15, 0, -g.height() * 0.15);
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(e);
+    QPainterPath flap;
+    flap.moveTo(e.topLeft());
+    flap.lineTo(e.center().x(), e.top() + e.height() * 0.55);
+    flap.lineTo(e.topRight());
+    p.drawPath(flap);
+}
+
+// The stick with its signal bars.
+void stickGlyph(QPainter& p, const QRectF& g)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(g.left(), g.center().y() - g.height() * 0.12, g.width() * 0.55, g.height() * 0.24), 2, 2);
+    for (int i = 0; i < 3; ++i) {
+        const qreal h = g.height() * (0.3 + 0.2 * i);
+        p.drawRect(QRectF(g.left() + g.width() * (0.66 + 0.12 * i), g.bottom() - h, g.width() * 0.08, h));
+    }
+}
+
+QImage emptyTile(int size)
+{
+    QImage image = blank(size, size);
+    QPainter p(&image);
+    prepare(p);
+    p.setPen(QPen(kFaces[0].border, 1.2, Qt::DashLine));
+    p.drawRoundedRect(QRectF(2.5, 2.5, size - 5, size - 5), size * 0.18, size * 0.18);
+    return image;
+}
+
+// A light panel of the given size with a gold rule along the top.
+QImage panelBackground(int w, int h)
+{
+    QImage image = blank(w, h);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient body(QPointF(0, 0), QPointF(0, h));
+    body.setColorAt(0, kBodyTop);
+    body.setColorAt(1, kBodyBottom);
+    p.fillRect(image.rect(), body);
+    QLinearGradient band(QPointF(0, 0), QPointF(0, 6));
+    band.setColorAt(0, kHeaderTop);
+    band.setColorAt(1, kHeaderBottom);
+    p.fillRect(QRectF(0, 0, w, 6), band);
+    p.setPen(QPen(kFaces[0].border, 1.0));
+    p.drawRect(QRectF(0.5, 0.5, w - 1, h - 1));
+    return image;
+}
+
+// The SMS list's storage marks (16 x 16): a SIM card, the stick, a computer;
+// an unread message adds a blue dot.
+enum class Store { Sim, Me, Pc };
+QImage smsStoreIcon(Store store, bool unread)
+{
+    QImage image = blank(16, 16);
+    QPainter p(&image);
+    prepare(p);
+    const QColor ink(0x3a, 0x2a, 0x10);
+    p.setPen(QPen(ink, 1.2));
+    p.setBrush(kFaces[1].bottom);
+    switch (store) {
+    case Store::Sim: {
+        QPainterPath card;
+        card.moveTo(4.5, 1.5);
+        card.lineTo(10, 1.5);
+        card.lineTo(13.5, 5);
+        card.lineTo(13.5, 14.5);
+        card.lineTo(4.5, 14.5);
+        card.closeSubpath();
+        p.drawPath(card);
+        p.setBrush(kFaces[2].top);
+        p.drawRect(QRectF(6.5, 7.5, 5, 4.5));
+        break;
+    }
+    case Store::Me:
+        p.drawRoundedRect(QRectF(5, 1.5, 6, 13), 2, 2);
+        p.setBrush(ink);
+        p.drawRect(QRectF(6.5, 0.5, 3, 1.5));
+        break;
+    case Store::Pc:
+        p.drawRoundedRect(QRectF(1.5, 2.5, 13, 9), 1.5, 1.5);
+        p.drawLine(QPointF(8, 11.5), QPointF(8, 14));
+        p.drawLine(QPointF(4.5, 14.5), QPointF(11.5, 14.5));
+        break;
+    }
+    if (unread) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1f, 0x5f, 0xd8));
+        p.drawEllipse(QPointF(12.5, 12.5), 3.2, 3.2);
+    }
+    return image;
+}
+
+// A group's heading row in a menu list: a darker band with a gold rule below.
+QImage groupRowBackground()
+{
+    const int w = 200;
+    const int h = 38;
+    QImage image = blank(w, h);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient band(QPointF(0, 0), QPointF(0, h));
+    band.setColorAt(0, kBodyBottom.darker(104));
+    band.setColorAt(1, kBodyBottom.darker(112));
+    p.fillRect(image.rect(), band);
+    p.setPen(QPen(kHeaderBottom, 1.0));
+    p.drawLine(QPointF(0, h - 0.5), QPointF(w, h - 0.5));
+    return image;
+}
+
 // --- status bar indicators (about 20 by 18) ---
 
 const QColor kIndicatorInk(0x5a, 0x44, 0x00);
@@ -500,7 +751,7 @@ QImage signalBars(int level)
     return image;
 }
 
-QImage envelope(const QColor& mark, const QString& badge)
+QImage smsIndicator(const QColor& mark, const QString& badge)
 {
     QImage image = blank(22, 18);
     QPainter p(&image);
@@ -567,23 +818,6 @@ QImage roamingIcon()
     return image;
 }
 
-// A group's heading row in a menu list: a darker band with a gold rule below.
-QImage groupRowBackground()
-{
-    const int w = 200;
-    const int h = 38;
-    QImage image = blank(w, h);
-    QPainter p(&image);
-    prepare(p);
-    QLinearGradient band(QPointF(0, 0), QPointF(0, h));
-    band.setColorAt(0, kBodyBottom.darker(104));
-    band.setColorAt(1, kBodyBottom.darker(112));
-    p.fillRect(image.rect(), band);
-    p.setPen(QPen(kHeaderBottom, 1.0));
-    p.drawLine(QPointF(0, h - 0.5), QPointF(w, h - 0.5));
-    return image;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -628,12 +862,39 @@ int main(int argc, char** argv)
         {"Signal_3.png", signalBars(3)},
         {"Signal_4.png", signalBars(4)},
         {"Signal_5.png", signalBars(5)},
-        {"SMS_Status_New.png", envelope(QColor(0xc0, 0x2b, 0x1e), QStringLiteral("1"))},
-        {"SMS_Status_SIM_FULL.png", envelope(QColor(0xd4, 0x6a, 0x00), QStringLiteral("S"))},
-        {"SMS_Status_ME_FULL.png", envelope(QColor(0xd4, 0x6a, 0x00), QStringLiteral("M"))},
+        {"SMS_Status_New.png", smsIndicator(QColor(0xc0, 0x2b, 0x1e), QStringLiteral("1"))},
+        {"SMS_Status_SIM_FULL.png", smsIndicator(QColor(0xd4, 0x6a, 0x00), QStringLiteral("S"))},
+        {"SMS_Status_ME_FULL.png", smsIndicator(QColor(0xd4, 0x6a, 0x00), QStringLiteral("M"))},
         {"Connection.png", connectionIcon()},
         {"Roaming.png", roamingIcon()},
+        {"AppIcon.png", tile(64, kHeaderTop, kHeaderBottom, stickGlyph)},
+        {"MMI-1.png", tile(36, QColor(0x4f, 0x9a, 0xd8), QColor(0x1f, 0x5f, 0xa0), globe)},
+        {"MMI-2.png", tile(36, QColor(0x7c, 0xb3, 0x42), QColor(0x44, 0x7a, 0x1e), appWindow)},
+        {"MMI-3.png", tile(36, QColor(0xe0, 0x8a, 0x3c), QColor(0xa8, 0x52, 0x10), envelope)},
+        {"Empty.png", emptyTile(36)},
+        {"box.png", tile(48, kHeaderTop, kHeaderBottom, appWindow)},
+        {"Page_ShortCut.png", pageBackground(0, 0)},
+        {"background_atEditShortcut.png", panelBackground(440, 300)},
+        {"ShortCut_Web1.png", tile(36, QColor(0x4f, 0x9a, 0xd8), QColor(0x1f, 0x5f, 0xa0), globe)},
+        {"ShortCut_Web2.png", tile(36, QColor(0x7c, 0xb3, 0x42), QColor(0x44, 0x7a, 0x1e), globe)},
+        {"ShortCut_Web3.png", tile(36, QColor(0xe0, 0x8a, 0x3c), QColor(0xa8, 0x52, 0x10), globe)},
+        {"ShortCut_Web4.png", tile(36, QColor(0xb0, 0x4a, 0x8c), QColor(0x70, 0x1e, 0x58), globe)},
+        {"PAGE_SMS_SIM.ico", smsStoreIcon(Store::Sim, false)},
+        {"Page_SMS_SIM_Unread.ico", smsStoreIcon(Store::Sim, true)},
+        {"Page_SMS_ME.ico", smsStoreIcon(Store::Me, false)},
+        {"Page_SMS_Me_Unread.ico", smsStoreIcon(Store::Me, true)},
+        {"PAGE_SMS_PC.ico", smsStoreIcon(Store::Pc, false)},
+        {"PAGE_SMS_PC_Unread.ico", smsStoreIcon(Store::Pc, true)},
         {"SettingTree_Group.png", groupRowBackground()},
+        {"PAGE_Contact_SIM.ico", storePicture(Glyph::Sim)},
+        {"PAGE_Contact_PC.ico", storePicture(Glyph::Pc)},
+        {"Profile_Adv_Edit_Title.PNG", listTitleBand()},
+        {"PB_BTN_New.png", toolButton(Glyph::New)},
+        {"PB_BTN_Edit.png", toolButton(Glyph::Edit)},
+        {"PB_BTN_Delete.png", toolButton(Glyph::Delete)},
+        {"PB_BTN_SMS.png", toolButton(Glyph::Sms)},
+        {"PB_BTN_Copy.png", toolButton(Glyph::Copy)},
+        {"PB_BTN_Search.png", toolButton(Glyph::Search)},
     };
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.name));

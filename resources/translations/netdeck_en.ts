@@ -379,5 +379,393 @@
         <source>Forbidden</source>
         <translation>Forbidden</translation>
     </message>
+    <message id="IDS_UPDATE_CHECK_NOW">
+        <source>Check Now</source>
+        <translation>Check Now</translation>
+    </message>
+    <message id="IDS_DAYS">
+        <source>days</source>
+        <translation>days</translation>
+    </message>
+    <message id="IDS_MANUL_UPDATE">
+        <source>Check for updates manually</source>
+        <translation>Check for updates manually</translation>
+    </message>
+    <message id="IDS_AUTO_UPDATE">
+        <source>Check for updates automatically every</source>
+        <translation>Check for updates automatically every</translation>
+    </message>
+    <message id="IDS_CALL_SETTINGS">
+        <source>Call Settings</source>
+        <translation>Call Settings</translation>
+    </message>
+    <message id="IDS_VOICECALL_TEST">
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+    <message id="IDS_VOICECALL_STOP">
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message id="IDS_VOICECALL_INCOMING_PROMPT">
+        <source>Show a prompt on an incoming call</source>
+        <translation>Show a prompt on an incoming call</translation>
+    </message>
+    <message id="IDS_VOICECALL_RING_TONE">
+        <source>Play a ring tone</source>
+        <translation>Play a ring tone</translation>
+    </message>
+    <message id="IDS_VOICECALL_RING_TONE_FILE">
+        <source>Ring tone file:</source>
+        <translation>Ring tone file:</translation>
+    </message>
+    <message id="IDS_VOICECALL_BROWSE">
+        <source>Browse...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message id="IDS_VOICECALL_CANNOT_PLAY">
+        <source>This sound file cannot be played. Choose a WAV file.</source>
+        <translation>This sound file cannot be played. Choose a WAV file.</translation>
+    </message>
+    <message id="IDS_SHORTCUT_COLUMN_NAME">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="IDS_SHORTCUT_COLUMN_NUMBER">
+        <source>No.</source>
+        <translation>No.</translation>
+    </message>
+    <message id="IDS_SHORTCUT_COLUMN_PICTURE">
+        <source>Picture</source>
+        <translation>Picture</translation>
+    </message>
+    <message id="IDS_SHORTCUT_EDIT">
+        <source>Edit...</source>
+        <translation>Edit...</translation>
+    </message>
+    <message id="IDS_SHORTCUT_UP">
+        <source>Move Up</source>
+        <translation>Move Up</translation>
+    </message>
+    <message id="IDS_SHORTCUT_DOWN">
+        <source>Move Down</source>
+        <translation>Move Down</translation>
+    </message>
+    <message id="IDS_SHORTCUT_TYPE">
+        <source>Type:</source>
+        <translation>Type:</translation>
+    </message>
+    <message id="IDS_SHORTCUT_TYPE_NONE">
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message id="IDS_SHORTCUT_NAME">
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message id="IDS_SHORTCUT_PICTURE">
+        <source>Picture:</source>
+        <translation>Picture:</translation>
+    </message>
+    <message id="IDS_SHORTCUT_BROWSE">
+        <source>Browse...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message id="IDS_SHORTCUT_SOFTWARE_LAUNCH">
+        <source>Open when Netdeck starts</source>
+        <translation>Open when Netdeck starts</translation>
+    </message>
+    <message id="IDS_SHORTCUT_NET_CONNECTED">
+        <source>Open when the connection is made</source>
+        <translation>Open when the connection is made</translation>
+    </message>
+    <message id="Favoritos">
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message id="IDS_TARVISEL_BALANCE">
+        <source>Balance</source>
+        <translation>Balance</translation>
+    </message>
+    <message id="IDS_TARVISEL_HOTBILL">
+        <source>Hot Bill</source>
+        <translation>Hot Bill</translation>
+    </message>
+    <message id="IDS_TARVISEL_RECHARGE">
+        <source>Recharge</source>
+        <translation>Recharge</translation>
+    </message>
+    <message id="IDS_TARVISEL_COMMAND">
+        <source>Command</source>
+        <translation>Command</translation>
+    </message>
+    <message id="IDS_INVALID_INPUT">
+        <source>The input is not valid. Please check it and try again.</source>
+        <translation>The input is not valid. Please check it and try again.</translation>
+    </message>
+    <message id="IDS_SELECT_CONTACTS">
+        <source>Select Contacts</source>
+        <translation>Select Contacts</translation>
+    </message>
+    <message id="IDS_NAME">
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message id="IDS_MOBILE_NUMBER">
+        <source>Mobile Number</source>
+        <translation>Mobile Number</translation>
+    </message>
+    <message id="IDS_SIM">
+        <source>SIM</source>
+        <translation>SIM</translation>
+    </message>
+    <message id="IDS_PC">
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message id="IDS_MODEM">
+        <source>Modem</source>
+        <translation>Modem</translation>
+    </message>
+    <message id="All">
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message id="IDS_NEW_CONTACT">
+        <source>New Contact</source>
+        <translation>New Contact</translation>
+    </message>
+    <message id="IDS_SEND_SMS">
+        <source>Send SMS</source>
+        <translation>Send SMS</translation>
+    </message>
+    <message id="IDS_DELETE">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message id="IDS_COPY_TO">
+        <source>Copy to</source>
+        <translation>Copy to</translation>
+    </message>
+    <message id="IDS_SEARCH">
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message id="IDS_EDIT_CONTACT">
+        <source>Edit Contact</source>
+        <translation>Edit Contact</translation>
+    </message>
+    <message id="IDS_CONTACT_MEMORY_TIPS_SIM">
+        <source>Contacts on the SIM card: used / total</source>
+        <translation>Contacts on the SIM card: used / total</translation>
+    </message>
+    <message id="IDS_CONTACT_MEMORY_TIPS_ME">
+        <source>Contacts in the modem: used / total</source>
+        <translation>Contacts in the modem: used / total</translation>
+    </message>
+    <message id="IDS_CONTACT_MEMORY_TIPS_PC">
+        <source>Contacts on this computer: used / total</source>
+        <translation>Contacts on this computer: used / total</translation>
+    </message>
+    <message id="IDS_STORAGE_IS_FULL">
+        <source>The contact store is full.</source>
+        <translation>The contact store is full.</translation>
+    </message>
+    <message id="IDS_FAIL_TO_ADD_CONTACT">
+        <source>The contact could not be added.</source>
+        <translation>The contact could not be added.</translation>
+    </message>
+    <message id="IDS_FAIL_TO_COPY_CONTACT">
+        <source>The contact could not be copied.</source>
+        <translation>The contact could not be copied.</translation>
+    </message>
+    <message id="IDS_FAIL_TO_SAVE_CONTACT">
+        <source>The contact could not be saved.</source>
+        <translation>The contact could not be saved.</translation>
+    </message>
+    <message id="IDS_CONTACTS_DELETE_KO">
+        <source>The contacts could not be deleted.</source>
+        <translation>The contacts could not be deleted.</translation>
+    </message>
+    <message id="IDS_CONTACT_DELETE_REQUEST">
+        <source>Delete the selected contacts?</source>
+        <translation>Delete the selected contacts?</translation>
+    </message>
+    <message id="IDS_DELETING">
+        <source>Deleting...</source>
+        <translation>Deleting...</translation>
+    </message>
+    <message id="Copying...">
+        <source>Copying...</source>
+        <translation>Copying...</translation>
+    </message>
+    <message id="IDS_INBOX">
+        <source>Inbox</source>
+        <translation>Inbox</translation>
+    </message>
+    <message id="IDS_OUTBOX">
+        <source>Outbox</source>
+        <translation>Outbox</translation>
+    </message>
+    <message id="IDS_SENT_ITEMS">
+        <source>Sent Items</source>
+        <translation>Sent Items</translation>
+    </message>
+    <message id="IDS_DRAFTS">
+        <source>Drafts</source>
+        <translation>Drafts</translation>
+    </message>
+    <message id="IDS_ARCHIVED">
+        <source>Archive</source>
+        <translation>Archive</translation>
+    </message>
+    <message id="IDS_NEW_SMS">
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message id="IDS_REPLY">
+        <source>Reply</source>
+        <translation>Reply</translation>
+    </message>
+    <message id="IDS_FORWARD">
+        <source>Forward</source>
+        <translation>Forward</translation>
+    </message>
+    <message id="IDS_RESEND">
+        <source>Resend</source>
+        <translation>Resend</translation>
+    </message>
+    <message id="IDS_ARCHIVE">
+        <source>Archive</source>
+        <translation>Archive</translation>
+    </message>
+    <message id="Export">
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message id="IDS_SAVE_CONTACT">
+        <source>Save Contact</source>
+        <translation>Save Contact</translation>
+    </message>
+    <message id="IDS_CONTACT_FROM">
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+    <message id="IDS_RECEIVER">
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+    <message id="IDS_SUBJECT">
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message id="IDS_DATE_TIME">
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message id="IDS_SMS_MEMORY_TIPS_SIM">
+        <source>Messages on the SIM card (used/total)</source>
+        <translation>Messages on the SIM card (used/total)</translation>
+    </message>
+    <message id="IDS_SMS_MEMORY_TIPS_ME">
+        <source>Messages in the modem memory (used/total)</source>
+        <translation>Messages in the modem memory (used/total)</translation>
+    </message>
+    <message id="IDS_DELIVERY_REPORT">
+        <source>Delivery Report</source>
+        <translation>Delivery Report</translation>
+    </message>
+    <message id="IDS_SMS_DELIVERED_OK">
+        <source>The message was delivered.</source>
+        <translation>The message was delivered.</translation>
+    </message>
+    <message id="IDS_SMS_DELIVERED_KO">
+        <source>The message could not be delivered.</source>
+        <translation>The message could not be delivered.</translation>
+    </message>
+    <message id="IDS_SMS_DELETE_REQUEST">
+        <source>Delete the selected messages?</source>
+        <translation>Delete the selected messages?</translation>
+    </message>
+    <message id="IDS_SMS_DELETE_KO">
+        <source>A message could not be deleted.</source>
+        <translation>A message could not be deleted.</translation>
+    </message>
+    <message id="IDS_SAVE">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="IDS_EDIT_SMS">
+        <source>Edit Message</source>
+        <translation>Edit Message</translation>
+    </message>
+    <message id="IDS_INVALID_CONTACTS">
+        <source>Please enter valid recipients: contact names or telephone numbers separated by &quot;;&quot;.</source>
+        <translation>Please enter valid recipients: contact names or telephone numbers separated by &quot;;&quot;.</translation>
+    </message>
+    <message id="IDS_SENDING">
+        <source>Sending...</source>
+        <translation>Sending...</translation>
+    </message>
+    <message id="IDS_SMS_SEND_KO">
+        <source>The message could not be sent to: %@</source>
+        <translation>The message could not be sent to: %@</translation>
+    </message>
+    <message id="IDS_DEFAULT">
+        <source>Maximum</source>
+        <translation>Maximum</translation>
+    </message>
+    <message id="IDS_6_HOURS">
+        <source>6 hours</source>
+        <translation>6 hours</translation>
+    </message>
+    <message id="IDS_ONE_DAY">
+        <source>1 day</source>
+        <translation>1 day</translation>
+    </message>
+    <message id="IDS_ONE_WEEK">
+        <source>1 week</source>
+        <translation>1 week</translation>
+    </message>
+    <message id="IDS_TURN_ON">
+        <source>On</source>
+        <translation>On</translation>
+    </message>
+    <message id="IDS_TURN_OFF">
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+    <message id="IDS_SERVICE_CENTER">
+        <source>Service Centre</source>
+        <translation>Service Centre</translation>
+    </message>
+    <message id="IDS_VALIDITY_PERIOD">
+        <source>Validity Period</source>
+        <translation>Validity Period</translation>
+    </message>
+    <message id="IDS_MESSAGE_ALERT">
+        <source>New Message Sound</source>
+        <translation>New Message Sound</translation>
+    </message>
+    <message id="Faild to set SMS Center">
+        <source>The service centre number could not be set.</source>
+        <translation>The service centre number could not be set.</translation>
+    </message>
+    <message id="IDS_SMS_CENTER_INVALID">
+        <source>The service centre must be a telephone number: digits only, with an optional &quot;+&quot; first.</source>
+        <translation>The service centre must be a telephone number: digits only, with an optional &quot;+&quot; first.</translation>
+    </message>
+    <message id="IDS_SMS_LOCAL_SAVE_FAILED">
+        <source>Your messages could not be saved on this computer. They are kept and saving will be tried again.</source>
+        <translation>Your messages could not be saved on this computer. They are kept and saving will be tried again.</translation>
+    </message>
+    <message id="IDS_SMS_LOCAL_STORE_DAMAGED">
+        <source>The file of your saved messages was damaged. It was kept aside and a new one was started.</source>
+        <translation>The file of your saved messages was damaged. It was kept aside and a new one was started.</translation>
+    </message>
+    <message id="IDS_SMS_EXPORT_FAILED">
+        <source>The messages could not be exported.</source>
+        <translation>The messages could not be exported.</translation>
+    </message>
 </context>
 </TS>

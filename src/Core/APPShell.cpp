@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <cstdio>
+#include <mutex>
 
 #include "Bundle.h"
 #include "R2LTool.h"
@@ -26,6 +27,10 @@ DeviceWorkRequestInterface* APPShell::g_workRequest = nullptr;
 std::atomic<R2LTool*> APPShell::_gR2Ltool{nullptr};
 
 namespace {
+
+// The device information is written on the main thread and read by the
+// worker's SMS callbacks too.
+std::mutex g_deviceInfoLock;
 
 void performWithIdentifier(QObject* target, const QByteArray& selector, const QString& identifier)
 {
@@ -72,7 +77,11 @@ bool APPShell::getIfDeviceFoundOK() const { return _gDeviceOK.load(); }
 int APPShell::getSIMState() const { return _gSIMState; }
 QString APPShell::getSPN() const { return _gStrSPN; }
 
-void APPShell::getDeviceInfo(DeviceInfo& info) const { copyCarried(_gDeviceInfo, info); }
+void APPShell::getDeviceInfo(DeviceInfo& info) const
+{
+    std::lock_guard<std::mutex> lock(g_deviceInfoLock);
+    copyCarried(_gDeviceInfo, info);
+}
 
 void APPShell::switch2Modual(const QString& module)
 {
@@ -127,7 +136,11 @@ void APPShell_Internal::setMainWindow(QWidget* window) { _gMainWindow = window; 
 void APPShell_Internal::setWorkResponser(DeviceWorkRequestInterface* worker) { g_workRequest = worker; }
 void APPShell_Internal::setAppConfig(AppConfig* config) { _gAppConfig = config; }
 
-void APPShell_Internal::setDeviceInfo(const DeviceInfo& info) { copyCarried(info, _gDeviceInfo); }
+void APPShell_Internal::setDeviceInfo(const DeviceInfo& info)
+{
+    std::lock_guard<std::mutex> lock(g_deviceInfoLock);
+    copyCarried(info, _gDeviceInfo);
+}
 
 void APPShell_Internal::setSimState(int state) { _gSIMState = state; }
 void APPShell_Internal::setPinEnable(int enable) { _gPinEnable = enable; }
@@ -143,6 +156,9 @@ void APPShell_Internal::reset()
 {
     _gPinEnable = 0;
     _gSIMState = 0;
-    copyCarried(DeviceInfo(), _gDeviceInfo);
+    {
+        std::lock_guard<std::mutex> lock(g_deviceInfoLock);
+        copyCarried(DeviceInfo(), _gDeviceInfo);
+    }
     _gStrSPN.clear();
 }

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "NotificationCenter.h"
+
 namespace {
 constexpr char kAccepted[] = {'0', '1', '2', '3', '4', '5', '6', '7',
                               '8', '9', '+', '*', 'p', 'w', 'P', 'W'};
@@ -114,8 +116,9 @@ bool CTextController::handleCurrentEvent(bool withCallback)
     show(_content);
     if (withCallback)
         _callBack.perform(QString(QLatin1Char(c)));
-    // WAITS: "TEXT_INPUTTING" goes out on the first input once the
-    // notification centre exists.
+    // Listeners (the SMS counter) learn once that typing has begun.
+    if (_blFirstInput)
+        platform::NotificationCenter::defaultCenter().post(QStringLiteral("TEXT_INPUTTING"));
     _blFirstInput = false;
     return true;
 }

@@ -528,6 +528,19 @@ void AppConfig::setSMSDeliveryReportEnable(bool on) { setBoolSetting("SOUND_SMS_
 bool AppConfig::getSMSDeliveryReportEnable() { return boolSetting("SOUND_SMS_DELIVERY_REPORT", false); }
 void AppConfig::setAutoConnect(bool on) { setBoolSetting("AUTO_CONNECT", on); }
 bool AppConfig::getAutoConnectState() { return boolSetting("AUTO_CONNECT", true); }
+void AppConfig::setCallPromptEnable(bool on) { setBoolSetting("CALL_PROMPT", on); }
+bool AppConfig::getCallPromptEnable() { return boolSetting("CALL_PROMPT", true); }
+void AppConfig::setRingringSoundEnable(bool on) { setBoolSetting("SOUND_RINGRING", on); }
+bool AppConfig::getRingringSoundEnable() { return boolSetting("SOUND_RINGRING", true); }
+void AppConfig::setRingringSoundPath(const QString& path)
+{
+    _dictSystemConfig.insert(QStringLiteral("RINGRING_SOUND_PATH"), path);
+    writeSystemConfigToFile();
+}
+QString AppConfig::getRingringSoundPath() const
+{
+    return _dictSystemConfig.value(QStringLiteral("RINGRING_SOUND_PATH")).toString();
+}
 
 bool AppConfig::saveConfigObject(const QVariant& object, const QString& forKey)
 {

@@ -62,6 +62,13 @@ public:
     bool getSMSDeliveryReportEnable();
     void setAutoConnect(bool on);
     bool getAutoConnectState();
+    // The call settings: prompt on an incoming call, the ring tone and its file.
+    void setCallPromptEnable(bool on);
+    bool getCallPromptEnable();
+    void setRingringSoundEnable(bool on);
+    bool getRingringSoundEnable();
+    void setRingringSoundPath(const QString& path);
+    QString getRingringSoundPath() const;
 
     // Stores any property-list value and rewrites "SystemConfig.plist"; true when
     // written. A value with no property-list form is refused and not stored.

@@ -226,3 +226,33 @@ TEST_F(SmsEndToEnd, ServiceCentreAndStorageState)
     EXPECT_EQ(st.simTotal, 10);
     EXPECT_EQ(st.meTotal, 100);
 }
+
+TEST_F(SmsEndToEnd, AMessageToTheOwnNumberComesBackWithItsReport)
+{
+    std::list<TSmsListItem> list;
+    ASSERT_EQ(layer->SMSGetList(list), 0);
+    layer->SMSEnableStatusReport(1);
+    TSmsSendItem send{};
+    std::strcpy(send.number, "+491701234567"); // the SIM's own number
+    send.content = L"to myself";
+    ASSERT_EQ(layer->SMSSend(send), 0);
+    TSmsListItem item;
+    int type = -1;
+    ASSERT_EQ(receive(item, type), 0);
+    EXPECT_EQ(type, 0);
+    EXPECT_EQ(item.wstrContent, L"to myself");
+    EXPECT_STREQ(item.szAddress, "+491701234567");
+    EXPECT_EQ(item.nTag, 0);
+    TSmsListItem report;
+    ASSERT_EQ(receive(report, type), 0);
+    EXPECT_EQ(report.nType, 2);
+    EXPECT_EQ(report.nStatusReportStatus, 0);
+
+    // Any other number goes out only.
+    std::strcpy(send.number, "+4917012345");
+    ASSERT_EQ(layer->SMSSend(send), 0);
+    firmware([&](stick::Firmware& fw) {
+        EXPECT_EQ(sms(fw).sim.used(), 1);
+        EXPECT_EQ(sms(fw).pendingReports.size(), 1u);
+    });
+}

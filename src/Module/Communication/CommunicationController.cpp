@@ -59,6 +59,8 @@ int CommunicationController::initModule()
     }
     if (_pbController != nullptr)
         _pbController->initModule();
+    else
+        handlePBInitComplete(); // no contacts to wait for
     return 0;
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "PBRecord.h"
+
+// "LocalPhoneBook.plist": the computer's contacts, a property-list array of
+// dictionaries in display order ("PB_NAME", "PB_NUMBER", "PB_STORE" 1; other
+// keys kept). Written whole and atomically after every change.
+class LocalPhoneBookFile {
+public:
+    static constexpr const char* kFileName = "LocalPhoneBook.plist";
+    static constexpr int kCapacity = 1500;
+
+    explicit LocalPhoneBookFile(QString path = QString()) : m_path(std::move(path)) {}
+    void setPath(const QString& path) { m_path = path; }
+    QString path() const { return m_path; }
+
+    // The records of the file; empty when there is none. A file that exists
+    // but cannot be read as such an array is moved aside first (and logged),
+    // so that the next write cannot replace the contacts it still holds.
+    PBRecordList load();
+    // Replaces the file with the records; false when that failed (logged).
+    bool write(const PBRecordList& records) const;
+    // Where the last damaged file went; empty when none was moved.
+    QString movedAsidePath() const { return m_movedAside; }
+
+private:
+    void moveAside(const QString& reason);
+
+    QString m_path;
+    QString m_movedAside;
+};

@@ -1,0 +1,3 @@
+#include "ShellTestSupport.h"
+
+[[maybe_unused]] static auto* const kShellEnvironment = ::testing::AddGlobalTestEnvironment(new ShellEnvironment);
