@@ -514,6 +514,7 @@ int main(int argc, char** argv)
         {"Main_BTN_Contact.PNG", mainTab(Icon::Contact)},
         {"Page_Communication.png", pageBackground(0, 30)},
         {"Page_Settings.png", pageBackground(188, 0)},
+        {"Page_Statistics.png", pageBackground(0, 30)},
     };
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.name));

@@ -263,5 +263,93 @@
         <source>Forbidden</source>
         <translation>Forbidden</translation>
     </message>
+    <message id="IDS_STATISTICS">
+        <source>Statistics</source>
+        <translation>Statistics</translation>
+    </message>
+    <message id="IDS_CURRENT_SESSION">
+        <source>Current session</source>
+        <translation>Current session</translation>
+    </message>
+    <message id="IDS_STATISTICS_FOR_PERIOD">
+        <source>By period</source>
+        <translation>By period</translation>
+    </message>
+    <message id="IDS_DIAGRAM_FOR_CURRENT_SESSION">
+        <source>Speed of the current session</source>
+        <translation>Speed of the current session</translation>
+    </message>
+    <message id="IDS_TIME_FROM">
+        <source>From:</source>
+        <translation>From:</translation>
+    </message>
+    <message id="IDS_TO">
+        <source>To:</source>
+        <translation>To:</translation>
+    </message>
+    <message id="IDS_DISPLAY">
+        <source>Display</source>
+        <translation>Display</translation>
+    </message>
+    <message id="IDS_STATISTICS_DATA">
+        <source>Traffic data:</source>
+        <translation>Traffic data:</translation>
+    </message>
+    <message id="IDS_TOTAL">
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message id="IDS_SEND">
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message id="IDS_DURATION">
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message id="IDS_UPLOAD_SPEED">
+        <source>Upload speed</source>
+        <translation>Upload speed</translation>
+    </message>
+    <message id="IDS_DOWNLOAD_SPEED">
+        <source>Download speed</source>
+        <translation>Download speed</translation>
+    </message>
+    <message id="IDS_DATA_SENT">
+        <source>Data sent</source>
+        <translation>Data sent</translation>
+    </message>
+    <message id="IDS_DATA_RECEIVED">
+        <source>Data received</source>
+        <translation>Data received</translation>
+    </message>
+    <message id="IDS_TOTAL_DATA">
+        <source>Total data</source>
+        <translation>Total data</translation>
+    </message>
+    <message id="IDS_SPEED">
+        <source>Speed</source>
+        <translation>Speed</translation>
+    </message>
+    <message id="IDS_DAY">
+        <source>Day</source>
+        <translation>Day</translation>
+    </message>
+    <message id="IDS_KB_SENT">
+        <source>Sent (KB)</source>
+        <translation>Sent (KB)</translation>
+    </message>
+    <message id="IDS_KB_RECEIVED">
+        <source>Received (KB)</source>
+        <translation>Received (KB)</translation>
+    </message>
+    <message id="IDS_KB_TOTAL">
+        <source>Total (KB)</source>
+        <translation>Total (KB)</translation>
+    </message>
+    <message id="IDS_STATISTICS_PERIOD">
+        <source>From %1 to %2</source>
+        <translation>From %1 to %2</translation>
+    </message>
 </context>
 </TS>
