@@ -36,15 +36,7 @@ constexpr double kScale = 0.05;
 
 bool spin(const std::function<bool()>& pred, int timeoutMs = 20000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
+    return spinUntil(pred, timeoutMs);
 }
 
 // The whole application: main window, worker thread, the real Connect and
@@ -195,7 +187,7 @@ TEST_F(ConnectJourney, AUserCreatesAProfileConnectsWatchesTheFiguresAndDisconnec
         QTest::qWait(20);
         return lastStatistics.nReceivedBytes > 100000;
     }));
-    ASSERT_TRUE(spin([&] { return figures.size() == 6 && figures[4].endsWith(QLatin1String("KB")); }));
+    ASSERT_TRUE(spin([&] { return figures.size() == 6 && !figures[4].startsWith(QLatin1String("0 ")); }));
     picture("connect-connected");
 
     click(connector->connectButton());

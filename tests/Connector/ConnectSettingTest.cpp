@@ -82,23 +82,6 @@ protected:
         answer(QString::fromLatin1(MESSAGE_SYSTEM_GET_EQUIPMENT_INFO), QVariant::fromValue(BLEquipmentInfo{}));
         platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(kConnectorReady));
     }
-    void closeAlerts()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(w))
-                box->done(0);
-        }
-        QApplication::processEvents();
-    }
-    QStringList alerts() const
-    {
-        QStringList out;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible())
-                out << box->text();
-        }
-        return out;
-    }
     void addProfile(const QString& name, const QString& apn, const QString& user = {}, const QString& password = {})
     {
         page->actionForAddProfile();
@@ -181,11 +164,11 @@ TEST_F(ProfilePage, NamesAreCheckedAsTheUserSavesThem)
     // The SIM's first profile name is free while the user list is empty ...
     addProfile("Op One", "mine.apn");
     EXPECT_EQ(userNames(), QStringList({"Op One"}));
-    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_TRUE(shownAlerts().isEmpty());
     // ... and taken once it holds one; so is a user profile's name.
     for (const QString& taken : {QStringLiteral("Op One"), QStringLiteral("Op One")}) {
         addProfile(taken, "other.apn");
-        EXPECT_EQ(alerts(), QStringList{qtTrId("IDS_PROFILE_NAME_EXISTS")});
+        EXPECT_EQ(shownAlerts(), QStringList{qtTrId("IDS_PROFILE_NAME_EXISTS")});
         EXPECT_EQ(page->currentTab(), "TAB_ITEM_ADD");
         closeAlerts();
     }
@@ -202,13 +185,13 @@ TEST_F(ProfilePage, NamesAreCheckedAsTheUserSavesThem)
     page->actionForEditProfile();
     page->apnField()->setText("changed.apn");
     page->actionForSaveProfile();
-    EXPECT_TRUE(alerts().isEmpty());
+    EXPECT_TRUE(shownAlerts().isEmpty());
     EXPECT_EQ(config().getUserApnList()[1]->strApn, "changed.apn");
     // The SIM's first name stays taken for a profile while another user profile exists.
     page->selectTableRow(2);
     page->actionForEditProfile();
     page->actionForSaveProfile();
-    EXPECT_EQ(alerts(), QStringList{qtTrId("IDS_PROFILE_NAME_EXISTS")});
+    EXPECT_EQ(shownAlerts(), QStringList{qtTrId("IDS_PROFILE_NAME_EXISTS")});
 }
 
 TEST_F(ProfilePage, TextTheConnectCommandCannotCarryIsRefused)
@@ -221,7 +204,7 @@ TEST_F(ProfilePage, TextTheConnectCommandCannotCarryIsRefused)
     } rows[] = {{"a\"pn", "", ""}, {"apn", "us\ter", ""}, {"apn", "", "pass\x7f"}, {"apn\r\nAT+CFUN=0", "", ""}};
     for (const auto& row : rows) {
         addProfile("Bad", row.apn, row.user, row.password);
-        EXPECT_EQ(alerts(), QStringList{qtTrId("IDS_INVALID_APN_OR_PROFILE_NAME")}) << row.apn;
+        EXPECT_EQ(shownAlerts(), QStringList{qtTrId("IDS_INVALID_APN_OR_PROFILE_NAME")}) << row.apn;
         closeAlerts();
     }
     EXPECT_TRUE(config().getUserApnList().isEmpty());
@@ -233,10 +216,10 @@ TEST_F(ProfilePage, APasswordTheStoreCannotKeepIsReported)
     home->store.setAvailable(false);
     addProfile("Secret", "s.apn", "me", "pw");
     EXPECT_EQ(userNames(), QStringList({"Secret"}));
-    EXPECT_EQ(alerts(), QStringList{qtTrId("IDS_PASSWORD_NOT_KEPT")});
+    EXPECT_EQ(shownAlerts(), QStringList{qtTrId("IDS_PASSWORD_NOT_KEPT")});
     closeAlerts();
     addProfile("NoSecret", "n.apn");
-    EXPECT_TRUE(alerts().isEmpty()) << "no password, nothing lost";
+    EXPECT_TRUE(shownAlerts().isEmpty()) << "no password, nothing lost";
 }
 
 TEST_F(ProfilePage, TheRowBeingDialledCannotBeDeleted)

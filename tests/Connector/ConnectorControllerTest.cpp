@@ -86,22 +86,6 @@ protected:
         pressAndDial();
         status(2);
     }
-    void closeAlerts()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(w))
-                box->done(0);
-        }
-        QApplication::processEvents();
-    }
-    QMessageBox* alert() const
-    {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible())
-                return box;
-        }
-        return nullptr;
-    }
     std::vector<QVariant> published() const { return log.values(kState, kValue); }
 
     ConfigHome home;
@@ -316,8 +300,7 @@ TEST_F(ConnectPage, WithoutAnyProfileListThePressWarns)
     make({}, false);
     EXPECT_FALSE(page->buttonEnabled());
     pressAndDial();
-    ASSERT_NE(alert(), nullptr);
-    EXPECT_EQ(alert()->text(), qtTrId("IDS_DIALUP_CANTFIND"));
+    EXPECT_EQ(shownAlerts(), QStringList{qtTrId("IDS_DIALUP_CANTFIND")});
     EXPECT_EQ(worker.last(kDial), nullptr);
 }
 
@@ -356,8 +339,7 @@ TEST_F(ConnectPage, OnLteWithoutAMatchTheSheetAsksAndRefusesUnsafeText)
         page->lteProfileNameField()->setText(QStringLiteral("Typed"));
         page->lteApnField()->setText(bad);
         page->actionInputLteOK();
-        ASSERT_NE(alert(), nullptr) << qPrintable(bad);
-        EXPECT_EQ(alert()->text(), qtTrId("IDS_INVALID_APN_OR_PROFILE_NAME"));
+        EXPECT_EQ(shownAlerts(), QStringList{qtTrId("IDS_INVALID_APN_OR_PROFILE_NAME")}) << qPrintable(bad);
         closeAlerts();
         EXPECT_TRUE(page->lteSheetShown());
         EXPECT_EQ(worker.last(kDial), nullptr);

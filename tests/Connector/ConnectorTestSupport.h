@@ -9,8 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
-#include <QTranslator>
+#include <QMessageBox>
 #include <QWidget>
 
 #include <memory>
@@ -19,39 +18,23 @@
 
 #include "APPShell.h"
 #include "AppConfig.h"
-#include "Bundle.h"
 #include "DeviceWorkRequestInterface.h"
 #include "MemoryCredentialStore.h"
 #include "NotificationCenter.h"
 #include "PageTimer.h"
 #include "WorkNotification.h"
 #include "WorkerMessages.h"
+#include "MainController/ShellTestSupport.h"
 
-class ConnectorEnvironment : public ::testing::Environment {
+// The shell's test program set-up, and the facade the pages reach.
+class ConnectorEnvironment : public ShellEnvironment {
 public:
     void SetUp() override
     {
-        qputenv("HOME", home.path().toUtf8());
-        app = new QApplication(argc, argv);
-        if (translator.load(QStringLiteral("netdeck_en"), platform::Bundle::resourcesPath() + QStringLiteral("/translations")))
-            QApplication::installTranslator(&translator);
+        ShellEnvironment::SetUp();
         if (g_APPShell == nullptr)
             g_APPShell = new APPShell();
     }
-    void TearDown() override
-    {
-        QApplication::removeTranslator(&translator);
-        delete app;
-        app = nullptr;
-    }
-
-private:
-    QTemporaryDir home;
-    QTranslator translator;
-    int argc = 1;
-    char name[8] = "netdeck";
-    char* argv[2] = {name, nullptr};
-    QApplication* app = nullptr;
 };
 
 struct SentRequest {
@@ -178,8 +161,22 @@ inline APNInfoPtr profile(const QString& name, const QString& apn = QStringLiter
     return info;
 }
 
-inline void savePicture(QWidget* widget, const QString& name)
+// The message boxes on screen now, by their texts.
+inline QStringList shownAlerts()
 {
-    QDir().mkpath(QStringLiteral(NETDECK_TEST_PICTURES_DIR));
-    widget->grab().save(QStringLiteral(NETDECK_TEST_PICTURES_DIR "/") + name + QStringLiteral(".png"));
+    QStringList out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible())
+            out << box->text();
+    }
+    return out;
+}
+
+inline void closeAlerts()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            box->done(0);
+    }
+    QApplication::processEvents();
 }

@@ -18,6 +18,7 @@
 #include "CommonFunction.h"
 #include "NotificationCenter.h"
 #include "TabViewFrame.h"
+#include "UserDefaults.h"
 #include "TableView/CNSTableView.h"
 #include "WorkNotification.h"
 #include "WorkerMessages.h"
@@ -149,6 +150,12 @@ QWidget* ConnectSetting::buildMainView()
     _imgBtnEdit = makeButton(_viewMain, "IDS_EDIT", QRectF(360, 260, 92, 26));
     _imgBtnDelete = makeButton(_viewMain, "IDS_DELETE", QRectF(360, 226, 92, 26));
     _imgBtnSetDef = makeButton(_viewMain, "IDS_SET_DEFAULT", QRectF(360, 192, 92, 26));
+    // Where the language's word for it is long.
+    const QString language = platform::UserDefaults::stringArrayForKey(QStringLiteral("AppleLanguages")).value(0);
+    if (language == QLatin1String("it"))
+        _imgBtnSetDef->setFont(CommonFunction::fontOfSize(9));
+    else if (language == QLatin1String("sr") || language == QLatin1String("hu"))
+        _imgBtnSetDef->setToolTip(qtTrId("IDS_SET_DEFAULT"));
     connect(_imgBtnAdd, &QAbstractButton::clicked, this, [this] { actionForAddProfile(); });
     connect(_imgBtnEdit, &QAbstractButton::clicked, this, [this] { actionForEditProfile(); });
     connect(_imgBtnDelete, &QAbstractButton::clicked, this, [this] { actionForDelProfile(); });
@@ -304,12 +311,7 @@ QStringList ConnectSetting::tableRows() const
 
 void ConnectSetting::send(const char* message, const QVariant& value)
 {
-    if (_workNotification == nullptr)
-        return;
-    if (value.isValid())
-        _workNotification->sendASyncWorkMessage(latin(message), QVariantMap{{latin(kValueObjectKey), value}});
-    else
-        _workNotification->sendASyncWorkMessage(latin(message));
+    sendToWorker(_workNotification, message, value);
 }
 
 // --- the list ---------------------------------------------------------------------
@@ -576,25 +578,23 @@ void ConnectSetting::actionForSaveProfile()
             g_APPShell->messageOK(qtTrId("IDS_PROFILE_NAME_EXISTS"), main);
         return;
     }
+    auto fill = [&](APNInfo& info) {
+        info.strAccount = name;
+        info.strDialNum = number;
+        info.strUserName = user;
+        info.strPassword = password;
+        info.strApn = apn;
+        info.nAuthType = auth;
+    };
     if (_blEditForAddNew) {
         auto info = std::make_shared<APNInfo>();
-        info->strAccount = name;
-        info->strDialNum = number;
-        info->strUserName = user;
-        info->strPassword = password;
-        info->strApn = apn;
-        info->nAuthType = auth;
+        fill(*info);
         store->addUserAPNItem(info);
     } else {
         if (_nLastModifyIndex < 0 || _nLastModifyIndex >= store->getUserApnList().size())
             return;
         const APNInfoPtr info = store->getUserApnList().at(_nLastModifyIndex);
-        info->strAccount = name;
-        info->strDialNum = number;
-        info->strUserName = user;
-        info->strPassword = password;
-        info->strApn = apn;
-        info->nAuthType = auth;
+        fill(*info);
         store->saveUserAPNItem(_nLastModifyIndex, info);
     }
     // Never dropped silently: the user learns the password is not kept.
@@ -730,12 +730,10 @@ void ConnectSetting::applyLteProfile(const APNInfoPtr& profile)
 
 void ConnectSetting::handleNotifyNetworkGetInfo(const platform::Notification& note)
 {
-    if (WorkNotification::GetErrorCode(note.userInfo) != 0)
+    const auto answer = answerObject<BLNetworkInfo>(note);
+    if (!answer)
         return;
-    const QVariant value = WorkNotification::GetValueObject(note.userInfo);
-    if (!value.canConvert<BLNetworkInfo>())
-        return;
-    const auto info = value.value<BLNetworkInfo>();
+    const BLNetworkInfo& info = *answer;
     CNSLOG(CNSLOG_NORMAL, "handleNotifyNetworkGetInfo, line 2590, %d", info.nMode);
     if (info.nBearer == kBearerLte && _networkBearer != kBearerLte) {
         CNSLOG(CNSLOG_NORMAL, "LTE net for test, line 2588");
@@ -802,12 +800,10 @@ void ConnectSetting::handleGetEquipmentInfo(const platform::Notification& note)
 
 void ConnectSetting::handleGetIPTypeInfo(const platform::Notification& note)
 {
-    if (WorkNotification::GetErrorCode(note.userInfo) != 0)
+    const auto answer = answerObject<SysIPType>(note);
+    if (!answer)
         return;
-    const QVariant value = WorkNotification::GetValueObject(note.userInfo);
-    if (!value.canConvert<SysIPType>())
-        return;
-    const auto type = value.value<SysIPType>();
+    const SysIPType& type = *answer;
     m_lastIpType = type;
     const QString upper = type.ipType.toUpper();
     int cell = -1;

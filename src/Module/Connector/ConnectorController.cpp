@@ -24,6 +24,10 @@
 #include "WorkNotification.h"
 #include "WorkerMessages.h"
 #include "Application.h"
+#include "Bundle.h"
+#include "UserDefaults.h"
+
+#include <QProcess>
 
 namespace {
 
@@ -359,14 +363,19 @@ void ConnectorController::reset()
     g_bFlagFirstStatistic = false;
 }
 
-void ConnectorController::send(const char* message, const QVariant& value)
+void sendToWorker(WorkNotification* sender, const char* message, const QVariant& value)
 {
-    if (_workNotification == nullptr)
+    if (sender == nullptr)
         return;
     if (value.isValid())
-        _workNotification->sendASyncWorkMessage(latin(message), QVariantMap{{latin(kValueObjectKey), value}});
+        sender->sendASyncWorkMessage(latin(message), QVariantMap{{latin(kValueObjectKey), value}});
     else
-        _workNotification->sendASyncWorkMessage(latin(message));
+        sender->sendASyncWorkMessage(latin(message));
+}
+
+void ConnectorController::send(const char* message, const QVariant& value)
+{
+    sendToWorker(_workNotification, message, value);
 }
 
 // --- the button -------------------------------------------------------------------
@@ -413,6 +422,9 @@ void ConnectorController::startDialing()
 {
     setBusy(true);
     setButtonEnabled(false);
+    // A timer left from an earlier dial must not cut this one off.
+    _timerStatusChecker->stop();
+    _dialTimer->stop();
     _dialTimer->start(kDialTimeoutSeconds);
 }
 
@@ -664,11 +676,8 @@ void ConnectorController::handleNotifyGetStatistics(const platform::Notification
         saveTrafficInto(_gDate);
         _gDate = current;
     }
-    const QVariant value = WorkNotification::GetValueObject(note.userInfo);
-    if (!value.canConvert<BLConnectStatistics>())
-        return;
-    const auto statistics = value.value<BLConnectStatistics>();
-    if (statistics.nDurationSeconds == 0)
+    const auto statistics = answerObject<BLConnectStatistics>(note);
+    if (!statistics || statistics->nDurationSeconds == 0)
         return;
     _lastReceivedConnectStatics = statistics;
     setUIStatistics(statistics);
@@ -810,9 +819,53 @@ void ConnectorController::handleEcmAutoConnectStatus(const platform::Notificatio
     }
 }
 
+// --- the dial-up road (nothing starts it: the page connects over ECM) -----------------
+
+void ConnectorController::modemInit()
+{
+    send(MESSAGE_MODEM_INIT);
+}
+
 void ConnectorController::handleNotifyModemInit(const platform::Notification& note)
 {
-    // The dial-up road is not taken; its answer only re-evaluates the button.
-    if (WorkNotification::GetErrorCode(note.userInfo) == 0)
+    switch (WorkNotification::GetErrorCode(note.userInfo)) {
+    case 0:
         updateBtnConnectStatebyTitle();
+        _isModemInitComplete = true;
+        break;
+    case WORKER_ERR_NO_DEV_NAME:
+        CNSLOG(CNSLOG_ERROR, "WORKER_ERR_NO_DEV_NAME");
+        break;
+    case WORKER_ERR_NO_MODE_DEV:
+        CNSLOG(CNSLOG_ERROR, "WORKER_ERR_NO_MODE_DEV");
+        modemInit();
+        break;
+    case WORKER_ERR_NO_PPP_SERVICE:
+        if (!_blReqNetworkService) {
+            if (createModemService(WorkNotification::GetValueObject(note.userInfo).toString()) == 0) {
+                _blReqNetworkService = true;
+                CNSLOG(CNSLOG_NORMAL, "Modem Service create success!");
+                modemInit();
+            } else {
+                CNSLOG(CNSLOG_FATAL_ERROR, "Modem Service create faild!");
+                platform::Application::terminate();
+            }
+        } else if (++m_modemServiceAttempts <= 19) {
+            CNSLOG(CNSLOG_NORMAL, "Service not find  try again!!");
+            modemInit();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+int ConnectorController::createModemService(const QString& deviceName)
+{
+    const QString key = QStringLiteral("CreatedModemNumber");
+    const qint64 number = platform::UserDefaults::integerForKey(key) + 1;
+    platform::UserDefaults::setObject(number, key);
+    const QString tool = platform::Bundle::resourcesPath() + QStringLiteral("/ZKWModemService");
+    // Started directly with its arguments, never through a shell.
+    return QProcess::execute(tool, {deviceName, QStringLiteral("ZKWMODEM%1").arg(number)});
 }

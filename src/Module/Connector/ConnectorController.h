@@ -87,6 +87,9 @@ public:
     void actionDialTimeOut();
 
     void saveTrafficStaticsData();
+    // The dial-up road: asks the worker for the modem device, making its service when missing.
+    void modemInit();
+    int createModemService(const QString& deviceName);
     void setTimerScale(double scale) { m_timerScale = scale; }
 
     // --- state, for the views and for tests ---
@@ -173,6 +176,9 @@ private:
     int _nBearer = -1;
     bool _bIsAutoConnect = false;
     bool _bConnectBtnPress = true;
+    bool _blReqNetworkService = false;
+    bool _isModemInitComplete = false;
+    int m_modemServiceAttempts = 0;
     int nLastState = CONNECTOR_CONNECT_STATE_DISCONNECTED;
 
     // What this connection's saves have booked so far; each save books the rest.

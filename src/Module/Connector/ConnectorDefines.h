@@ -7,8 +7,11 @@
 #include <QList>
 #include <QMetaType>
 
+#include <optional>
+
 #include "APNInfo.h"
 #include "NetworkOperator.h" // g_connectState, g_bFlagFirstStatistic
+#include "WorkNotification.h"
 
 // Worker status: the answer of "MESSAGE_CONNECT_STATUS" and g_connectState
 // (-1: the modem gave none).
@@ -70,3 +73,18 @@ APNInfoPtr findLteProfileForImsi(const QList<APNInfoPtr>& lteProfiles, const QSt
 // A text the modem's connect command can carry inside quotes: no quote, no
 // control character, no DEL.
 bool isQuotableProfileText(const QString& text);
+
+// Sends a worker message, with the value as its parameter object when valid;
+// nothing without a sender.
+void sendToWorker(WorkNotification* sender, const char* message, const QVariant& value = QVariant());
+
+// The parameter object of an answer without error, when it is a T.
+template <class T> std::optional<T> answerObject(const platform::Notification& note)
+{
+    if (WorkNotification::GetErrorCode(note.userInfo) != 0)
+        return std::nullopt;
+    const QVariant value = WorkNotification::GetValueObject(note.userInfo);
+    if (!value.canConvert<T>())
+        return std::nullopt;
+    return value.value<T>();
+}
