@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 #include <memory>
 
@@ -33,18 +31,7 @@ namespace {
 // The shell's and the pages' timers at this fraction: the 1 s poll is 50 ms.
 constexpr double kScale = 0.05;
 
-bool spin(const std::function<bool()>& pred, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
+bool spin(const std::function<bool()>& pred) { return spinUntil(pred, 20000); }
 
 // The whole application with the real Connect and Statistics pages on the
 // simulated stick, its ECM link and settable interface counters; the
