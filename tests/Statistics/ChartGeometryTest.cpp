@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CNSLineChartView.h"
+#include "MainController/ShellTestSupport.h"
 
 namespace {
 
@@ -150,6 +151,12 @@ TEST(ChartGeometry, ThePaintedDownloadLineStandsAtItsHeightAboveTheBottom)
     EXPECT_FALSE(greenNear(image, x, int(quarter)));
     // The plot is black between the lines and the grid.
     EXPECT_EQ(image.pixelColor(x + 3, int(kHeight - quarter) - 12), QColor(Qt::black));
+
+    // A connection with a rising download and a steady upload, past two scale refreshes, to look at.
+    Chart varied;
+    for (int i = 0; i < 30; ++i)
+        varied.view.setData1(40 + 8 * i + (i % 3) * 15, 30 + (i % 4) * 4);
+    savePicture(&varied.view, QStringLiteral("speed-chart"));
 }
 
 } // namespace
