@@ -63,6 +63,11 @@ protected:
                 else
                     figures = n.userInfo.value(QString::fromLatin1(kKeyForNotifyTrafficStatistics)).toStringList();
             });
+        platform::NotificationCenter::defaultCenter().addObserver(
+            &recorder, QString::fromLatin1(MESSAGE_CONNECT_STATUS), [this](const platform::Notification& n) {
+                if (WorkNotification::GetErrorCode(n.userInfo) == 0)
+                    statuses.push_back(WorkNotification::GetValueObject(n.userInfo).toInt());
+            });
         // The figures the page last took, as the worker measured them.
         platform::NotificationCenter::defaultCenter().addObserver(
             &recorder, QString::fromLatin1(MESSAGE_CONNECT_GET_STATISTICS), [this](const platform::Notification& n) {
@@ -144,6 +149,7 @@ protected:
     Journal journal;
     QObject recorder;
     std::vector<int> states;
+    std::vector<int> statuses; // the worker's status answers, in order
     QStringList figures;
     BLConnectStatistics lastStatistics;
 };
@@ -230,33 +236,44 @@ TEST_F(ConnectJourney, WithTheModemsAutoConnectThePageFollowsTheLinkAndOffersNoB
     EXPECT_FALSE(connector->profilePopup()->isEnabled());
 
     // The network drops the link; the modem dials again by itself, and the page follows without a 3.
+    const size_t dropAt = statuses.size();
     link([](stick::SystemFeature& s) { s.dropLink(); return 0; });
-    ASSERT_TRUE(spin([&] { return g_connectState == 0; }));
-    ASSERT_TRUE(spin([&] { return g_connectState == 2; }));
+    auto seenAfterDrop = [&](int value, size_t from) {
+        return std::find(statuses.begin() + std::min(from, statuses.size()), statuses.end(), value) - statuses.begin();
+    };
+    ASSERT_TRUE(spin([&] {
+        const size_t down = seenAfterDrop(0, dropAt);
+        return down < statuses.size() && size_t(seenAfterDrop(2, down)) < statuses.size();
+    }));
+    EXPECT_EQ(g_connectState, 2);
     EXPECT_EQ(states, std::vector<int>({CONNECTOR_CONNECT_STATE_CONNECTING, CONNECTOR_CONNECT_STATE_CONNECTED}));
 }
 
 TEST_F(ConnectJourney, AConnectionOverMidnightBooksEachByteOnceIntoItsDay)
 {
-    // The page's clock starts a second and a half before midnight and runs at the real pace.
-    const QDateTime before = QDateTime(QDate(2026, 12, 18), QTime(23, 59, 58, 500));
-    QElapsedTimer running;
-    running.start();
-    start({}, [before, &running] { return before.addMSecs(running.elapsed()); });
-    running.restart();
+    // The page's clock stands before midnight until the connection has counted, then passes it.
+    const QDateTime before = QDateTime(QDate(2026, 12, 18), QTime(23, 59, 0));
+    QDateTime pageNow = before;
+    start({}, [&pageNow] { return pageNow; });
     const uint64_t totalBefore = connector->totals().nNoRoamingReceived;
     click(connector->connectButton());
     ASSERT_TRUE(spin([&] { return !states.empty() && states.back() == CONNECTOR_CONNECT_STATE_CONNECTED; }));
-    ASSERT_TRUE(spin([&] {
-        browse(10000, 1000);
-        QTest::qWait(20);
-        return running.elapsed() > 3500 && lastStatistics.nReceivedBytes > 0;
-    }));
+    auto carry = [&](uint64_t atLeast) {
+        return spin([&] {
+            browse(10000, 1000);
+            QTest::qWait(20);
+            return lastStatistics.nReceivedBytes >= atLeast;
+        });
+    };
+    ASSERT_TRUE(carry(1));
+    const uint64_t beforeMidnight = lastStatistics.nReceivedBytes;
+    pageNow = before.addSecs(120);
+    ASSERT_TRUE(carry(beforeMidnight + 50000));
     click(connector->connectButton());
     ASSERT_TRUE(spin([&] { return states.back() == CONNECTOR_CONNECT_STATE_DISCONNECTED; }));
 
     TrafficStatics store;
-    const QVariantList days = store.arrayDateStatisticsFromDate(before, before.addDays(1));
+    const QVariantList days = store.arrayDateStatisticsFromDate(before, pageNow);
     ASSERT_EQ(days.size(), 2);
     uint64_t received = 0;
     for (const QVariant& day : days) {
@@ -264,6 +281,7 @@ TEST_F(ConnectJourney, AConnectionOverMidnightBooksEachByteOnceIntoItsDay)
         EXPECT_GT(bytes, 0u) << qPrintable(day.toMap().firstKey());
         received += bytes;
     }
+    EXPECT_GE(days[0].toMap().first().toMap().value("NOROAMING RECEIVEBYTES").toULongLong(), beforeMidnight);
     EXPECT_EQ(received, lastStatistics.nReceivedBytes);
     EXPECT_EQ(connector->totals().nNoRoamingReceived - totalBefore, lastStatistics.nReceivedBytes);
 }

@@ -53,20 +53,12 @@ protected:
         home = std::make_unique<ConfigHome>();
         platform::Bundle::setResourcesPath(previous);
 
-        APPShell_Internal::setWorkResponser(&worker);
-        DeviceInfo device;
-        device.blOK = true;
-        device.strImsi = kImsi;
-        APPShell_Internal::setDeviceInfo(device);
-        APPShell_Internal::setDeviceFoundOK(true);
+        stickFound(worker, kImsi);
     }
     void TearDown() override
     {
-        closeAlerts();
         page.reset();
-        APPShell_Internal::setWorkResponser(nullptr);
-        APPShell_Internal::setDeviceFoundOK(false);
-        APPShell_Internal::reset();
+        stickGone();
     }
     AppConfig& config() { return *home->config; }
     void users(const QStringList& names)
@@ -310,6 +302,28 @@ TEST_F(ProfilePage, TheModemsAutoConnectReachesTheFacade)
     EXPECT_FALSE(g_APPShell->getAutoConnectFlag());
     answer(QString::fromLatin1(MESSAGE_GET_IS_ECM_AUTO_CONNECT), QStringLiteral("1"), 2);
     EXPECT_FALSE(g_APPShell->getAutoConnectFlag());
+}
+
+TEST_F(ProfilePage, ChangingTheModemsAutoConnectAsksFirst)
+{
+    open();
+    const QString set = QString::fromLatin1(MESSAGE_SET_ECM_AUTO_CONNECT);
+    page->actionSetAutoConnect(true);
+    EXPECT_EQ(shownAlerts(), QStringList{qtTrId("IDS_WARNING_RESET")});
+    closeAlerts();
+    page->autoConnectSheetDidEnd(nullptr, 0, QVariant());
+    EXPECT_FALSE(page->autoConnectChecked());
+    EXPECT_EQ(worker.last(set), nullptr);
+
+    page->actionSetAutoConnect(true);
+    closeAlerts();
+    page->autoConnectSheetDidEnd(nullptr, 1, QVariant());
+    ASSERT_NE(worker.last(set), nullptr);
+    const auto sent = worker.last(set)->value().value<SetECMAutoConnect>();
+    EXPECT_EQ(sent.nState, 1);
+    EXPECT_TRUE(sent.bIsCfun);
+    EXPECT_TRUE(page->autoConnectChecked());
+    EXPECT_FALSE(page->autoConnectEnabled()) << "until the modem's next answer";
 }
 
 TEST_F(ProfilePage, PicturesOfTheThreeViews)

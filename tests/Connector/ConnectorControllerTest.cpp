@@ -28,21 +28,13 @@ protected:
     {
         g_connectState = 0;
         g_bFlagFirstStatistic = false;
-        APPShell_Internal::setWorkResponser(&worker);
-        DeviceInfo device;
-        device.blOK = true;
-        device.strImsi = kImsi;
-        APPShell_Internal::setDeviceInfo(device);
-        APPShell_Internal::setDeviceFoundOK(true);
+        stickFound(worker, kImsi);
         make();
     }
     void TearDown() override
     {
-        closeAlerts();
         page.reset();
-        APPShell_Internal::setWorkResponser(nullptr);
-        APPShell_Internal::setDeviceFoundOK(false);
-        APPShell_Internal::reset();
+        stickGone();
         g_connectState = 0;
     }
     void make(std::function<QDateTime()> clock = {}, bool withProfiles = true)

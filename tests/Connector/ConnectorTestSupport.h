@@ -180,3 +180,23 @@ inline void closeAlerts()
     }
     QApplication::processEvents();
 }
+
+// The facade as the pages see it once a stick with this IMSI is up, its
+// requests going to the worker; and back to no stick.
+inline void stickFound(FakeWorker& worker, const QString& imsi)
+{
+    APPShell_Internal::setWorkResponser(&worker);
+    DeviceInfo device;
+    device.blOK = true;
+    device.strImsi = imsi;
+    APPShell_Internal::setDeviceInfo(device);
+    APPShell_Internal::setDeviceFoundOK(true);
+}
+
+inline void stickGone()
+{
+    closeAlerts();
+    APPShell_Internal::setWorkResponser(nullptr);
+    APPShell_Internal::setDeviceFoundOK(false);
+    APPShell_Internal::reset();
+}
