@@ -22,7 +22,8 @@ set(NETDECK_SKIN_PICTURES
   SettingTree_Group.png
   PAGE_Contact_SIM.ico PAGE_Contact_PC.ico Profile_Adv_Edit_Title.PNG
   PB_BTN_New.png PB_BTN_Edit.png PB_BTN_Delete.png PB_BTN_SMS.png PB_BTN_Copy.png PB_BTN_Search.png
-  PAGE_SMS_SIM.ico Page_SMS_SIM_Unread.ico Page_SMS_ME.ico Page_SMS_Me_Unread.ico PAGE_SMS_PC.ico PAGE_SMS_PC_Unread.ico)
+  PAGE_SMS_SIM.ico Page_SMS_SIM_Unread.ico Page_SMS_ME.ico Page_SMS_Me_Unread.ico PAGE_SMS_PC.ico PAGE_SMS_PC_Unread.ico
+  Page_Statistics.png)
 list(TRANSFORM NETDECK_SKIN_PICTURES PREPEND ${NETDECK_RESOURCES_DIR}/ OUTPUT_VARIABLE NETDECK_SKIN_OUTPUTS)
 add_custom_command(
   OUTPUT ${NETDECK_SKIN_OUTPUTS}

@@ -41,9 +41,62 @@ bool ParseNumber(const std::string& s, int& value)
 
 void SystemFeature::factoryReset() {}
 
-bool SystemFeature::linkUp() const
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Received bytes in second s of a session: a trickle, a page every seventh
+// second and some jitter; a tenth of it goes out.
+uint64_t receivedInSecond(uint64_t s)
 {
-    return m_linkUpAt && std::chrono::steady_clock::now() >= *m_linkUpAt;
+    return 12000 + (s % 7 == 0 ? 450000 : 0) + (s * 7919) % 40000;
+}
+
+// Bytes received in the first ms milliseconds of a session.
+uint64_t sessionReceived(int64_t ms)
+{
+    if (ms <= 0)
+        return 0;
+    const uint64_t whole = static_cast<uint64_t>(ms) / 1000;
+    uint64_t sum = 0;
+    for (uint64_t s = 0; s < whole; ++s)
+        sum += receivedInSecond(s);
+    return sum + receivedInSecond(whole) * (static_cast<uint64_t>(ms) % 1000) / 1000;
+}
+
+} // namespace
+
+bool SystemFeature::linkUp()
+{
+    // With auto-connect on the modem dials by itself whenever the link is down.
+    if (autoConnect == 1 && cfun == 1 && !m_linkUpAt && linkUpDelayMs >= 0)
+        m_linkUpAt = Clock::now() + std::chrono::milliseconds(linkUpDelayMs);
+    return m_linkUpAt && Clock::now() >= *m_linkUpAt;
+}
+
+void SystemFeature::linkTraffic(uint64_t& received, uint64_t& sent)
+{
+    uint64_t session = 0;
+    if (linkUp())
+        session = sessionReceived(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *m_linkUpAt).count());
+    received = m_carriedReceived + session;
+    sent = m_carriedSent + session / 10;
+}
+
+void SystemFeature::linkDown()
+{
+    if (m_linkUpAt && Clock::now() >= *m_linkUpAt) {
+        const uint64_t session =
+            sessionReceived(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *m_linkUpAt).count());
+        m_carriedReceived += session;
+        m_carriedSent += session / 10;
+    }
+    m_linkUpAt.reset();
+}
+
+void SystemFeature::dropLink()
+{
+    linkDown();
 }
 
 void SystemFeature::install(Firmware& fw)
@@ -185,7 +238,7 @@ Reply SystemFeature::ecm(const AtCommand& c)
     if (f.size() == 2 && f[0] == "0") {
         if (!m_linkUpAt)
             return Reply::ok();
-        m_linkUpAt.reset();
+        linkDown();
         return Reply::ok({"+ECM: instance0 : rm start link down"});
     }
     // AT+ECM=<instance>,1,"<apn>",<ip type>,<auth>,"<user>","<password>":
@@ -196,7 +249,13 @@ Reply SystemFeature::ecm(const AtCommand& c)
     if (refuseConnect || cfun != 1)
         return Reply::err();
     connects.push_back({f[2], f[5], f[6], std::atoi(f[4].c_str())});
-    m_linkUpAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(linkUpDelayMs);
+    if (linkUpDelayMs < 0) {
+        // Accepted, but the network never brings the link up.
+        linkDown();
+        return Reply::ok();
+    }
+    if (!linkUp())
+        m_linkUpAt = Clock::now() + std::chrono::milliseconds(linkUpDelayMs);
     return Reply::ok();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,20 +46,29 @@ public:
     int startState = 0;
     int autoConnect = 0;    // AT+RMNET
     int restarts = 0;       // AT+CFUN=1,1 seen
-    // The ECM link comes up this long after the connect command.
+    // The ECM link comes up this long after the connect command (or, with
+    // auto-connect on, after it went down); below 0 it never comes up.
     int linkUpDelayMs = 200;
     bool refuseConnect = false;
     std::vector<ConnectRequest> connects;
 
-    bool linkUp() const;
+    bool linkUp();
     // The network drops the link.
-    void dropLink() { m_linkUpAt.reset(); }
+    void dropLink();
+    // Bytes the link has carried since power-on, growing while it is up the
+    // way a browsing session does: a steady trickle with a page load now and then.
+    void linkTraffic(uint64_t& received, uint64_t& sent);
 
 private:
     Reply ecm(const AtCommand& command);
     Reply conn(const AtCommand& command);
 
+    void linkDown();
+
     std::optional<std::chrono::steady_clock::time_point> m_linkUpAt;
+    // Traffic of the links that went down before.
+    uint64_t m_carriedReceived = 0;
+    uint64_t m_carriedSent = 0;
     std::optional<std::chrono::steady_clock::time_point> m_connUpAt;
 };
 

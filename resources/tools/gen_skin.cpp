@@ -895,6 +895,7 @@ int main(int argc, char** argv)
         {"PB_BTN_SMS.png", toolButton(Glyph::Sms)},
         {"PB_BTN_Copy.png", toolButton(Glyph::Copy)},
         {"PB_BTN_Search.png", toolButton(Glyph::Search)},
+        {"Page_Statistics.png", pageBackground(0, 30)},
     };
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.name));

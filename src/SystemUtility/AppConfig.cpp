@@ -230,6 +230,7 @@ QVariantList AppConfig::arrayFromProfiles(const QList<APNInfoPtr>& list, const Q
 
     QVariantList array;
     bool storeFailed = false;
+    bool passwordLost = false;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const APNInfo& info = *list[i];
         QVariantMap dict{
@@ -254,6 +255,8 @@ QVariantList AppConfig::arrayFromProfiles(const QList<APNInfoPtr>& list, const Q
                 dict.insert(kPassword, info.strLegacyPassword);
             } else {
                 list[i]->strLegacyPassword.clear();
+                if (!info.strPassword.isEmpty())
+                    passwordLost = true;
                 CNSLOG(CNSLOG_ERROR, "password store error!!! %s", qUtf8Printable(r.message));
             }
         }
@@ -274,6 +277,7 @@ QVariantList AppConfig::arrayFromProfiles(const QList<APNInfoPtr>& list, const Q
         }
     }
     m_storedCounts.insert(listKey, storeFailed ? std::max(count, previousCount) : count);
+    m_passwordsKept = !passwordLost;
     return array;
 }
 

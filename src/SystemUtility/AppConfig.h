@@ -78,6 +78,10 @@ public:
 
     QString getOperatorNameByNumeric(const QString& numeric) const;
 
+    // False when the last list write could not put a non-empty password into
+    // the credential store (it is then not kept at all).
+    bool lastWriteKeptPasswords() const { return m_passwordsKept; }
+
     void setBearer(int bearer) { _nCurBearer = bearer; }
     int getCurrentBearer() const { return _nCurBearer; }
 
@@ -122,4 +126,5 @@ private:
     // How many credential entries each list may have left in the store, so a
     // shorter list removes the rest.
     QHash<QString, int> m_storedCounts;
+    bool m_passwordsKept = true;
 };

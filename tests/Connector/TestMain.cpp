@@ -1,0 +1,3 @@
+#include "ConnectorTestSupport.h"
+
+[[maybe_unused]] static auto* const kConnectorEnvironment = ::testing::AddGlobalTestEnvironment(new ConnectorEnvironment);
