@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -314,6 +315,39 @@ TEST_F(TarviselEdition, TheDialogueAsksInTheReplyWindowAndATimeOutClosesIt)
     EXPECT_TRUE(page.history().isEmpty());
     EXPECT_FALSE(page.sendButton()->isEnabled());
     EXPECT_TRUE(messages().isEmpty()); // no alert on reset
+}
+
+TEST_F(TarviselEdition, AReplyWindowOpenedOverAMessageOutlivesThatMessage)
+{
+    AccountController_Tarvisel page;
+    page.setTimerScale(0.001);
+    page.view()->show();
+    page.initModule();
+    QTest::mouseClick(page.sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return !page.isWaiting(); }, 2000));
+    ASSERT_EQ(messages(), QStringList{qtTrId("IDS_TIME_OUT")});
+
+    // The network's late menu comes while the time-out message is still up.
+    postReport(1, QStringLiteral("1 Top up"));
+    ASSERT_TRUE(page.isReplyWindowOpen());
+    QTest::mouseClick(page.replyCloseButton(), Qt::LeftButton);
+    ASSERT_FALSE(page.isReplyWindowOpen());
+    // The user dismisses the message; the shell disposes of it.
+    for (QMessageBox* box : window.findChildren<QMessageBox*>())
+        if (box->isVisible())
+            box->defaultButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.findChildren<QMessageBox*>().isEmpty());
+
+    // The next menu still has its reply window.
+    ASSERT_NE(page.replyWindow(), nullptr);
+    postReport(1, QStringLiteral("2 Bundles"));
+    ASSERT_TRUE(page.isReplyWindowOpen());
+    EXPECT_EQ(page.replyTextLabel()->text(), QStringLiteral("2 Bundles"));
+    worker.sent.clear();
+    QTest::keyClicks(page.replyField(), QStringLiteral("2"));
+    QTest::mouseClick(page.replySendButton(), Qt::LeftButton);
+    EXPECT_EQ(worker.sent, QStringList{QStringLiteral("2")});
 }
 
 TEST_F(QuorinEdition, TheFirstStartWritesTheBalanceCommandAndSendsFromTheComboBox)

@@ -414,8 +414,12 @@ bool AccountController_Tarvisel::isReplyWindowOpen() const
 
 void AccountController_Tarvisel::closeReplyWindow()
 {
-    if (isReplyWindowOpen())
-        CNSEndSheet(_winReply);
+    if (!isReplyWindowOpen())
+        return;
+    CNSEndSheet(_winReply);
+    // The sheet it hung on may be a passing message that is deleted when
+    // dismissed; the page keeps its reply window.
+    _winReply->setParent(nullptr);
 }
 
 void AccountController_Tarvisel::actionReplySend()
