@@ -15,12 +15,15 @@ set(NETDECK_SKIN_PICTURES
   Main_BTN_Connect.png Main_BTN_Account.png Main_BTN_Communication.png Main_BTN_Statistics.png
   Main_BTN_Config.png Main_BTN_Help.png Main_BTN_SMS.PNG Main_BTN_Contact.PNG
   Page_Communication.png Page_Settings.png
+  Signal_0.png Signal_1.png Signal_2.png Signal_3.png Signal_4.png Signal_5.png
+  SMS_Status_New.png SMS_Status_SIM_FULL.png SMS_Status_ME_FULL.png Connection.png Roaming.png
   AppIcon.png MMI-1.png MMI-2.png MMI-3.png Empty.png box.png Page_ShortCut.png background_atEditShortcut.png
   ShortCut_Web1.png ShortCut_Web2.png ShortCut_Web3.png ShortCut_Web4.png
   SettingTree_Group.png
   PAGE_Contact_SIM.ico PAGE_Contact_PC.ico Profile_Adv_Edit_Title.PNG
   PB_BTN_New.png PB_BTN_Edit.png PB_BTN_Delete.png PB_BTN_SMS.png PB_BTN_Copy.png PB_BTN_Search.png
-  PAGE_SMS_SIM.ico Page_SMS_SIM_Unread.ico Page_SMS_ME.ico Page_SMS_Me_Unread.ico PAGE_SMS_PC.ico PAGE_SMS_PC_Unread.ico)
+  PAGE_SMS_SIM.ico Page_SMS_SIM_Unread.ico Page_SMS_ME.ico Page_SMS_Me_Unread.ico PAGE_SMS_PC.ico PAGE_SMS_PC_Unread.ico
+  Page_Statistics.png)
 list(TRANSFORM NETDECK_SKIN_PICTURES PREPEND ${NETDECK_RESOURCES_DIR}/ OUTPUT_VARIABLE NETDECK_SKIN_OUTPUTS)
 add_custom_command(
   OUTPUT ${NETDECK_SKIN_OUTPUTS}

@@ -6,6 +6,8 @@
 // fixed places (bottom-left origin, like every frame of the skin).
 
 #include <QDir>
+#include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -730,6 +732,92 @@ QImage groupRowBackground()
     return image;
 }
 
+// --- status bar indicators (about 20 by 18) ---
+
+const QColor kIndicatorInk(0x5a, 0x44, 0x00);
+
+QImage signalBars(int level)
+{
+    QImage image = blank(22, 18);
+    QPainter p(&image);
+    prepare(p);
+    for (int bar = 0; bar < 5; ++bar) {
+        const qreal h = 4 + bar * 3;
+        const QRectF r(1 + bar * 4.2, 17 - h, 3.2, h);
+        p.setPen(Qt::NoPen);
+        p.setBrush(bar < level ? QColor(0x2e, 0x8b, 0x1e) : QColor(0, 0, 0, 50));
+        p.drawRoundedRect(r, 0.8, 0.8);
+    }
+    return image;
+}
+
+QImage smsIndicator(const QColor& mark, const QString& badge)
+{
+    QImage image = blank(22, 18);
+    QPainter p(&image);
+    prepare(p);
+    const QRectF body(1.5, 3.5, 17, 12);
+    p.setPen(QPen(kIndicatorInk, 1.2));
+    p.setBrush(QColor(0xff, 0xf6, 0xd5));
+    p.drawRect(body);
+    QPainterPath flap;
+    flap.moveTo(body.topLeft());
+    flap.lineTo(body.center().x(), body.top() + 6.5);
+    flap.lineTo(body.topRight());
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(flap);
+    if (!badge.isEmpty()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(mark);
+        p.drawEllipse(QPointF(16.5, 5), 4.8, 4.8);
+        QFont font;
+        font.setPixelSize(7);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(11.7, 0.2, 9.6, 9.6), Qt::AlignCenter, badge);
+    }
+    return image;
+}
+
+QImage connectionIcon()
+{
+    QImage image = blank(20, 18);
+    QPainter p(&image);
+    prepare(p);
+    p.setPen(QPen(QColor(0x2e, 0x8b, 0x1e), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // Two arrows: up on the left, down on the right.
+    p.drawLine(QPointF(6, 16), QPointF(6, 3));
+    p.drawLine(QPointF(6, 3), QPointF(3, 6.5));
+    p.drawLine(QPointF(6, 3), QPointF(9, 6.5));
+    p.drawLine(QPointF(14, 2), QPointF(14, 15));
+    p.drawLine(QPointF(14, 15), QPointF(11, 11.5));
+    p.drawLine(QPointF(14, 15), QPointF(17, 11.5));
+    return image;
+}
+
+QImage roamingIcon()
+{
+    QImage image = blank(20, 18);
+    QPainter p(&image);
+    prepare(p);
+    QPainterPath triangle;
+    triangle.moveTo(10, 1.5);
+    triangle.lineTo(18.5, 16.5);
+    triangle.lineTo(1.5, 16.5);
+    triangle.closeSubpath();
+    p.setPen(QPen(kIndicatorInk, 1.0));
+    p.setBrush(QColor(0xf2, 0xb7, 0x05));
+    p.drawPath(triangle);
+    QFont font;
+    font.setPixelSize(10);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(kIndicatorInk);
+    p.drawText(QRectF(1.5, 5, 17, 12), Qt::AlignCenter, QStringLiteral("R"));
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -738,6 +826,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: gen_skin <resources folder>\n");
         return 2;
     }
+    // Text in pictures needs the font database.
+    QGuiApplication app(argc, argv);
     const QDir out(QString::fromLocal8Bit(argv[1]));
     if (!out.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "gen_skin: cannot make %s\n", argv[1]);
@@ -766,6 +856,17 @@ int main(int argc, char** argv)
         {"Main_BTN_Contact.PNG", mainTab(Icon::Contact)},
         {"Page_Communication.png", pageBackground(0, 30)},
         {"Page_Settings.png", pageBackground(188, 0)},
+        {"Signal_0.png", signalBars(0)},
+        {"Signal_1.png", signalBars(1)},
+        {"Signal_2.png", signalBars(2)},
+        {"Signal_3.png", signalBars(3)},
+        {"Signal_4.png", signalBars(4)},
+        {"Signal_5.png", signalBars(5)},
+        {"SMS_Status_New.png", smsIndicator(QColor(0xc0, 0x2b, 0x1e), QStringLiteral("1"))},
+        {"SMS_Status_SIM_FULL.png", smsIndicator(QColor(0xd4, 0x6a, 0x00), QStringLiteral("S"))},
+        {"SMS_Status_ME_FULL.png", smsIndicator(QColor(0xd4, 0x6a, 0x00), QStringLiteral("M"))},
+        {"Connection.png", connectionIcon()},
+        {"Roaming.png", roamingIcon()},
         {"AppIcon.png", tile(64, kHeaderTop, kHeaderBottom, stickGlyph)},
         {"MMI-1.png", tile(36, QColor(0x4f, 0x9a, 0xd8), QColor(0x1f, 0x5f, 0xa0), globe)},
         {"MMI-2.png", tile(36, QColor(0x7c, 0xb3, 0x42), QColor(0x44, 0x7a, 0x1e), appWindow)},
@@ -794,6 +895,7 @@ int main(int argc, char** argv)
         {"PB_BTN_SMS.png", toolButton(Glyph::Sms)},
         {"PB_BTN_Copy.png", toolButton(Glyph::Copy)},
         {"PB_BTN_Search.png", toolButton(Glyph::Search)},
+        {"Page_Statistics.png", pageBackground(0, 30)},
     };
     for (const auto& picture : pictures) {
         const QString path = out.filePath(QString::fromLatin1(picture.name));

@@ -107,6 +107,62 @@
         <source>Online Update</source>
         <translation>Online Update</translation>
     </message>
+    <message id="IDS_ABOUT_PLUS">
+        <source>About %1</source>
+        <translation>About %1</translation>
+    </message>
+    <message id="IDS_MAC_HIDE">
+        <source>Hide %1</source>
+        <translation>Hide %1</translation>
+    </message>
+    <message id="IDS_MAC_HIDE_OTHER">
+        <source>Hide Others</source>
+        <translation>Hide Others</translation>
+    </message>
+    <message id="IDS_MAC_QUIT">
+        <source>Quit %1</source>
+        <translation>Quit %1</translation>
+    </message>
+    <message id="IDS_EDIT">
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message id="IDS_MAC_UNDO">
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message id="IDS_MAC_REDO">
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message id="IDS_MAC_CUT">
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message id="IDS_MAC_COPY">
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message id="IDS_MAC_PASTE">
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message id="IDS_MAC_SELECT_ALL">
+        <source>Select All</source>
+        <translation>Select All</translation>
+    </message>
+    <message id="IDS_CONNECT_PROMPT">
+        <source>Play a sound when connected</source>
+        <translation>Play a sound when connected</translation>
+    </message>
+    <message id="IDS_DISCONNECT_PROMPT">
+        <source>Play a sound when disconnected</source>
+        <translation>Play a sound when disconnected</translation>
+    </message>
+    <message id="IDS_SOUND_NOTIFICATION">
+        <source>Sound notification</source>
+        <translation>Sound notification</translation>
+    </message>
     <message id="IDS_PORT_PERMISSION_DENIED">
         <source>Netdeck may not open the modem port %1. Add your user to the &quot;dialout&quot; group (sudo usermod -aG dialout $USER), then log out and in again.</source>
         <translation>Netdeck may not open the modem port %1. Add your user to the &quot;dialout&quot; group (sudo usermod -aG dialout $USER), then log out and in again.</translation>
@@ -242,6 +298,18 @@
     <message id="IDS_REFRESH">
         <source>Refresh</source>
         <translation>Refresh</translation>
+    </message>
+    <message id="IDS_SMS_SIM_STORAGE_FULL">
+        <source>The message storage of the SIM card is full.</source>
+        <translation>The message storage of the SIM card is full.</translation>
+    </message>
+    <message id="IDS_SMS_MODEM_STORAGE_FULL">
+        <source>The message storage of the modem is full.</source>
+        <translation>The message storage of the modem is full.</translation>
+    </message>
+    <message id="IDS_NEW_SMS_TIPS">
+        <source>%1 unread message(s)</source>
+        <translation>%1 unread message(s)</translation>
     </message>
     <message id="IDS_SELECT">
         <source>Select</source>
@@ -466,10 +534,6 @@
     <message id="IDS_NEW_CONTACT">
         <source>New Contact</source>
         <translation>New Contact</translation>
-    </message>
-    <message id="IDS_EDIT">
-        <source>Edit</source>
-        <translation>Edit</translation>
     </message>
     <message id="IDS_SEND_SMS">
         <source>Send SMS</source>
@@ -834,6 +898,90 @@
     <message id="IDS_PASSWORD_NOT_KEPT">
         <source>The profile is saved, but its password could not be kept: no password store is available in this session. Enter the password again once one is.</source>
         <translation>The profile is saved, but its password could not be kept: no password store is available in this session. Enter the password again once one is.</translation>
+    </message>
+    <message id="IDS_STATISTICS">
+        <source>Statistics</source>
+        <translation>Statistics</translation>
+    </message>
+    <message id="IDS_CURRENT_SESSION">
+        <source>Current session</source>
+        <translation>Current session</translation>
+    </message>
+    <message id="IDS_STATISTICS_FOR_PERIOD">
+        <source>By period</source>
+        <translation>By period</translation>
+    </message>
+    <message id="IDS_DIAGRAM_FOR_CURRENT_SESSION">
+        <source>Speed of the current session</source>
+        <translation>Speed of the current session</translation>
+    </message>
+    <message id="IDS_TIME_FROM">
+        <source>From:</source>
+        <translation>From:</translation>
+    </message>
+    <message id="IDS_TO">
+        <source>To:</source>
+        <translation>To:</translation>
+    </message>
+    <message id="IDS_DISPLAY">
+        <source>Display</source>
+        <translation>Display</translation>
+    </message>
+    <message id="IDS_STATISTICS_DATA">
+        <source>Traffic data:</source>
+        <translation>Traffic data:</translation>
+    </message>
+    <message id="IDS_TOTAL">
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+    <message id="IDS_DURATION">
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message id="IDS_UPLOAD_SPEED">
+        <source>Upload speed</source>
+        <translation>Upload speed</translation>
+    </message>
+    <message id="IDS_DOWNLOAD_SPEED">
+        <source>Download speed</source>
+        <translation>Download speed</translation>
+    </message>
+    <message id="IDS_DATA_SENT">
+        <source>Data sent</source>
+        <translation>Data sent</translation>
+    </message>
+    <message id="IDS_DATA_RECEIVED">
+        <source>Data received</source>
+        <translation>Data received</translation>
+    </message>
+    <message id="IDS_TOTAL_DATA">
+        <source>Total data</source>
+        <translation>Total data</translation>
+    </message>
+    <message id="IDS_SPEED">
+        <source>Speed</source>
+        <translation>Speed</translation>
+    </message>
+    <message id="IDS_DAY">
+        <source>Day</source>
+        <translation>Day</translation>
+    </message>
+    <message id="IDS_KB_SENT">
+        <source>Sent (KB)</source>
+        <translation>Sent (KB)</translation>
+    </message>
+    <message id="IDS_KB_RECEIVED">
+        <source>Received (KB)</source>
+        <translation>Received (KB)</translation>
+    </message>
+    <message id="IDS_KB_TOTAL">
+        <source>Total (KB)</source>
+        <translation>Total (KB)</translation>
+    </message>
+    <message id="IDS_STATISTICS_PERIOD">
+        <source>From %1 to %2</source>
+        <translation>From %1 to %2</translation>
     </message>
 </context>
 </TS>

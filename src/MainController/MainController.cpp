@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "BLEquipmentInfo.h"
 #include "Bundle.h"
 #include "CNSLog.h"
+#include "CNSFourImageButton.h"
 #include "CNSTabViewItems.h"
 #include "CommonFunction.h"
 #include "CommunicationController.h"
@@ -37,8 +39,6 @@ constexpr const char kPinStatusKey[] = "PIN STATUS";
 constexpr const char kNetworkInfoUpdate[] = "NETWROKINFO_UPDATE";
 constexpr const char kSelModeKey[] = "SELMODE";
 constexpr const char kSpnNameKey[] = "SPNNAME";
-constexpr const char kOperatorKey[] = "OPERATOR";
-constexpr const char kDisplayMaskKey[] = "DISPLAYMASK";
 constexpr const char kConnectorReady[] = "CONNECTOR_READY";
 constexpr const char kModuleTabChanged[] = "module_tab_changed";
 constexpr const char kConnectState[] = "CONNECT_STATE";
@@ -50,9 +50,9 @@ constexpr int kWindowWidth = 680;
 constexpr int kWindowHeight = 480;
 constexpr int kHeaderHeight = 80;   // the tabs stand on the page area's top edge
 constexpr int kTabBarHeight = 64;
-constexpr int kStatusBarHeight = 24;
-constexpr int kStatusLabelWidth = 193;
-constexpr int kStatusLabelHeight = 17;
+// A settings page's area beside the settings list.
+constexpr int kSettingsPageWidth = 456;
+constexpr int kSettingsPageHeight = 332;
 
 // Seconds of the shell's timers.
 constexpr double kWaitDeviceSeconds = 30.0;
@@ -148,12 +148,7 @@ void MainController::initAppGUI()
     _clientTabView->setGeometry((kWindowWidth - int(page.width())) / 2, kHeaderHeight + 10, int(page.width()),
                                 int(page.height()));
 
-    _labelStatus = new QLabel(_window);
-    _labelStatus->setTextFormat(Qt::PlainText);
-    CommonFunction::setFrame(_labelStatus, QRectF(10, (kStatusBarHeight - kStatusLabelHeight) * 0.5 - 4.0,
-                                                  kStatusLabelWidth, kStatusLabelHeight));
-    // Shown until the first status change.
-    _labelStatus->setText(qtTrId("IDS_NO_DEVICE"));
+    initStatusBar();
 }
 
 void MainController::addModuleTab(ModuleProtocol* module)
@@ -211,11 +206,16 @@ void MainController::loadModule()
     // The shell's own two settings pages; what they show is the status display's work.
     _viewDiagnostics = new QWidget();
     _viewDiagnostics->setObjectName(QStringLiteral("Diagnostics"));
+    _viewDiagnostics->resize(kSettingsPageWidth, kSettingsPageHeight);
+    initDiagnosticsPage();
     _diagnosticsItem = new SettingItemAgent(_viewDiagnostics, QStringLiteral("Diagnostics"), qtTrId("IDS_DIAGNOSTICS"));
     _diagnosticsItem->setParent(this);
     _viewSystem = new QWidget();
     _viewSystem->setObjectName(QStringLiteral("System"));
-    _systemItem = new SettingItemAgent(_viewSystem, QStringLiteral("Sysetm settings"), qtTrId("IDS_SYSTEM_SETTINGS"));
+    _viewSystem->resize(kSettingsPageWidth, kSettingsPageHeight);
+    initSystemPage();
+    _systemItem = new SettingItemAgent(_viewSystem, QStringLiteral("Sysetm settings"), qtTrId("IDS_SYSTEM_SETTINGS"),
+                                       "SystemSettingSelected", this);
     _systemItem->setParent(this);
 
     SettingItemAgent* networkItem =
@@ -379,6 +379,7 @@ void MainController::CallBackServerSetupCompleteNotification(WorkNotification* w
     _workNotification = workNotification;
     _deviceStatus = kDeviceInitialising;
     initNotification();
+    initUserData();
     initModule();
 }
 
@@ -398,7 +399,16 @@ void MainController::initNotification()
                                              bind(&MainController::handleWillSleep));
     _workNotification->regeditNotifySelector(QString::fromLatin1(MESSAGE_WILL_AWAKE),
                                              bind(&MainController::handleWillAWAKE));
+    _workNotification->regeditNotifySelector(QString::fromLatin1(MESSAGE_SYSTEM_GET_DIAG_INFO),
+                                             bind(&MainController::handleNotifyGetDiagInfo));
+    _workNotification->regeditNotifySelector(QString::fromLatin1(MESSAGE_RPT_RECEIVE_SMS),
+                                             bind(&MainController::handleNotifySmsIncoming));
     auto& center = platform::NotificationCenter::defaultCenter();
+    center.addObserver(this, QString::fromLatin1(kConnectState), bind(&MainController::handleConnectStateChange));
+    center.addObserver(this, QStringLiteral("SMS_UNREAD_COUNT_CHANGED"),
+                       bind(&MainController::handleNewSMSCountChanged));
+    center.addObserver(this, QStringLiteral("SMS_STORE_FULL"), bind(&MainController::handleSMSFull));
+    center.addObserver(this, QStringLiteral("SMS_STORE_UNFULL"), bind(&MainController::handleSMSUnFull));
     center.addObserver(this, QString::fromLatin1(MESSAGE_USB_UNPLUGGED), bind(&MainController::handleUsbUnplugged));
     center.addObserver(this, QString::fromLatin1(kPinStatusUpdate),
                        bind(&MainController::handlePinStatusUpdateNotification));
@@ -502,44 +512,45 @@ void MainController::handleNetworkUpdateNotification(const platform::Notificatio
         CNSLOG(CNSLOG_ERROR, "userinfo is NULL");
         return;
     }
-    APPShell_Internal::setSPN(note.userInfo.value(QString::fromLatin1(kSpnNameKey)).toString());
+    CNSLOG(CNSLOG_NORMAL, "Network update");
+    const QVariantMap& info = note.userInfo;
+    APPShell_Internal::setSPN(info.value(QString::fromLatin1(kSpnNameKey)).toString());
     if (_blInitOperator) {
         _blInitOperator = false;
         platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(kConnectorReady));
     }
-    showNetworkName(note.userInfo);
+    if (info.contains(QStringLiteral("RSSI")))
+        updateSignalBar(info.value(QStringLiteral("RSSI")).toInt());
+    const StatusRules::OperatorName name = StatusRules::operatorDisplayName(
+        info.value(QStringLiteral("OPERATOR")), info.value(QString::fromLatin1(kSpnNameKey)),
+        info.value(QStringLiteral("DISPLAYMASK"), 0).toInt());
+    switch (name.kind) {
+    case StatusRules::OperatorName::NoNames:
+        _imageViewSignal->hide();
+        break;
+    case StatusRules::OperatorName::BothEmpty:
+        _imageViewSignal->hide();
+        updateStatusInfo(qtTrId("IDS_NO_SERVICE"));
+        break;
+    case StatusRules::OperatorName::Name:
+        if (name.name.isEmpty()) {
+            _imageViewSignal->hide();
+        } else {
+            updateStatusInfo(name.name);
+            _imageViewSignal->show();
+        }
+        break;
+    }
+    if (info.contains(QStringLiteral("BEARER")))
+        updateNetworkBearerInfo(info.value(QStringLiteral("BEARER")).toInt());
+    if (name.kind == StatusRules::OperatorName::Name && !name.name.isEmpty() &&
+        info.contains(QStringLiteral("ROAMSTATE")) && info.value(QStringLiteral("ROAMSTATE")).toInt() != 3)
+        updateNetworkRoamInfo(info.value(QStringLiteral("ROAMSTATE")).toInt());
     if (note.userInfo.contains(QString::fromLatin1(kSelModeKey)) && _blFristNetworkInfo) {
         _blFristNetworkInfo = false;
         send(MESSAGE_SYSTEM_GET_DIAG_INFO);
         _communicationController->initModule();
     }
-}
-
-void MainController::showNetworkName(const QVariantMap& update)
-{
-    const QVariant op = update.value(QString::fromLatin1(kOperatorKey));
-    const QVariant spn = update.value(QString::fromLatin1(kSpnNameKey));
-    if (!op.isValid() && !spn.isValid())
-        return;
-    const QString O = op.toString();
-    const QString S = spn.toString();
-    if (O.isEmpty() && S.isEmpty()) {
-        CNSLOG(CNSLOG_NORMAL, "In handleNetworkUpdateNotification function, strOperator and strSpnName is empty!");
-        updateStatusInfo(qtTrId("IDS_NO_SERVICE"));
-        return;
-    }
-    const int mask = update.value(QString::fromLatin1(kDisplayMaskKey)).toInt();
-    QString name = O;
-    if ((mask & 3) == 3) {
-        if (!S.isEmpty() && !O.isEmpty())
-            name = QStringLiteral("%1 - %2").arg(S, O);
-        else if (!S.isEmpty())
-            name = S;
-    } else if ((mask & 2) != 0 && !S.isEmpty()) {
-        name = S;
-    }
-    if (!name.isEmpty())
-        updateStatusInfo(name);
 }
 
 void MainController::handleDeviceFindOK(const platform::Notification& /*note*/)
@@ -562,6 +573,11 @@ void MainController::handleUsbUnplugged(const platform::Notification& /*note*/)
         g_CNSLog->PrintCurrentFunction(__func__);
     _isDeviceUnPlugged = true;
     reset();
+    _strDiagInfo.clear();
+    if (_lblDiag != nullptr)
+        _lblDiag->clear();
+    if (_btnDiagRefresh != nullptr)
+        _btnDiagRefresh->setEnabled(false);
     _deviceStatus = kDeviceNone;
     updateStatusInfo(QString());
     startResetTimer(kUnpluggedRetrySeconds);
@@ -606,6 +622,7 @@ void MainController::reset()
     m_timerEquipmentRetry->stop();
     _numBearer = -1;
 
+    resetStatusDisplay();
     updateStatusInfo(QString(""));
     APPShell_Internal::reset();
 
@@ -620,26 +637,7 @@ void MainController::updateStatusInfo(const QString& text)
 {
     if (_labelStatus == nullptr)
         return;
-    QString shown;
-    switch (_deviceStatus) {
-    case kDeviceInitialising:
-        shown = qtTrId("IDS_INITIALIZING");
-        break;
-    case kDeviceNone:
-        shown = qtTrId("IDS_NO_DEVICE");
-        break;
-    case kDeviceReady:
-        shown = text;
-        break;
-    default:
-        shown = _simStatus == 2 ? qtTrId("IDS_SIM_LOCKED") : (_simStatus == 3 ? qtTrId("IDS_NO_SIM") : text);
-        break;
-    }
-    if (shown.isEmpty()) {
-        CNSLOG(CNSLOG_NORMAL, "strStatusInfo is nil or empty, set it to no service\n");
-        shown = qtTrId("IDS_NO_SERVICE");
-    }
-    _labelStatus->setText(shown);
+    _labelStatus->setText(StatusRules::statusLine(_deviceStatus, _simStatus, text));
 }
 
 QString MainController::statusText() const

@@ -9,7 +9,16 @@
 
 #include "ModuleProtocol.h"
 
+#include <QImage>
+
+#include "StatusRules.h"
+
+class CNSCheckBoxButton;
+class CNSFourImageButton;
 class CommunicationController;
+class QPlainTextEdit;
+class ShellSound;
+class StatusBarView;
 class GUIThreadAgent;
 class ImageTabItemAgent;
 class ImageTabViewBar;
@@ -103,6 +112,51 @@ public:
     PluginManager* pluginManager() const { return _pluginManager.get(); }
     GUIThreadAgent* threadAgent() const { return _guiThreadAgent.get(); }
 
+    // --- the display: status bar, indicators, sounds, System and Diagnostics pages ---
+    void updateSignalBar(int level);
+    void updateNetworkBearerInfo(int bearer);
+    void updateNetworkRoamInfo(int roamState);
+    void setSMSStatusIndicator(int index);
+    void showIconForSMS(int index);
+    int getSMSStatusCount() const { return _nSMSUnreadCount; }
+    void startSmsStatusTimer();
+    void timerActionShowSMSIndicator();
+    // The System page's stored switches read again (when the worker is ready).
+    void initUserData();
+    Q_INVOKABLE void SystemSettingSelected();
+    bool resoreSystemSettingUIState();
+    void updateApplyBtnState();
+    Q_INVOKABLE void actionSystemCheckClick();
+    Q_INVOKABLE void actionSystemSettingOK();
+    Q_INVOKABLE void actionSystemSettingCancel();
+    Q_INVOKABLE void actionDiagRefresh();
+    Q_INVOKABLE void actionIncomingSMSBtn();
+
+    StatusBarView* statusBar() const { return _statusBar; }
+    QLabel* bearerLabel() const { return _labelBearer; }
+    QLabel* signalView() const { return _imageViewSignal; }
+    QLabel* connectionView() const { return _imageNetConnect; }
+    QLabel* smsIndicatorView() const { return _imageViewMsg; }
+    QLabel* roamingView() const { return _imageRoam; }
+    int signalLevelShown() const { return _nSignalShown; }
+    int smsPictureShown() const { return _nSMSPictureShown; }
+    bool isSmsCycling() const { return _timerSMSStatus != nullptr; }
+    const StatusRules::SmsIndicatorCycle& smsCycle() const { return _smsCycle; }
+    ShellSound* connectedSound() const { return _sndConnected; }
+    ShellSound* disconnectedSound() const { return _sndDisconnected; }
+    ShellSound* smsIncomingSound() const { return _sndSMSIncoming; }
+    CNSCheckBoxButton* connectedSoundBox() const { return _chkConnectedSoundEnable; }
+    CNSCheckBoxButton* disconnectedSoundBox() const { return _chkDisconnectedSoundEnable; }
+    CNSFourImageButton* systemApplyButton() const { return _btnSystemSettingApply; }
+    CNSFourImageButton* systemCancelButton() const { return _btnSystemSettingCancel; }
+    CNSFourImageButton* diagRefreshButton() const { return _btnDiagRefresh; }
+    QString diagnosticsText() const { return _strDiagInfo; }
+    QPlainTextEdit* diagnosticsView() const { return _lblDiag; }
+    QWidget* systemPage() const { return _viewSystem; }
+    QWidget* diagnosticsPage() const { return _viewDiagnostics; }
+    // The process-wide roaming counter (every second "no service" report blanks the line).
+    static StatusRules::RoamingCounter& roamingCounter();
+
 public slots:
     // The tab bar's tab-changed callback.
     void callbackModuleChanged(const QString& identifier);
@@ -129,9 +183,20 @@ private:
     void handlePinStatusUpdateNotification(const platform::Notification& note);
     void handleNetworkUpdateNotification(const platform::Notification& note);
     // The status line shows the network's name from an update.
-    void showNetworkName(const QVariantMap& update);
     void send(const char* message);
     int scaled(double seconds) const;
+
+    void initStatusBar();
+    void initSystemPage();
+    void initDiagnosticsPage();
+    void initMenus();
+    void resetStatusDisplay();
+    void handleConnectStateChange(const platform::Notification& note);
+    void handleNewSMSCountChanged(const platform::Notification& note);
+    void handleSMSFull(const platform::Notification& note);
+    void handleSMSUnFull(const platform::Notification& note);
+    void handleNotifySmsIncoming(const platform::Notification& note);
+    void handleNotifyGetDiagInfo(const platform::Notification& note);
 
     ModuleMakers m_makers;
     std::unique_ptr<GUIThreadAgent> _guiThreadAgent;
@@ -174,4 +239,34 @@ private:
     QString _strIMSI;
     int _numBearer = -1;
     double m_timerScale = 1.0;
+
+    // The display.
+    StatusBarView* _statusBar = nullptr;
+    QLabel* _labelBearer = nullptr;
+    QLabel* _imageViewSignal = nullptr;
+    QLabel* _imageNetConnect = nullptr;
+    QLabel* _imageViewMsg = nullptr;
+    QLabel* _imageRoam = nullptr;
+    QImage _imgSignal[6];
+    QImage _imgSIMMsgFull, _imgMEMsgFull, _imgMsgIncomming, _imgNetConnect, _imgRoam;
+    ShellSound* _sndConnected = nullptr;
+    ShellSound* _sndDisconnected = nullptr;
+    ShellSound* _sndSMSIncoming = nullptr;
+    StatusRules::SmsIndicatorCycle _smsCycle;
+    int _nSMSUnreadCount = 0;
+    QTimer* _timerSMSStatus = nullptr;
+    int _nSignalShown = 0;
+    int _nSMSPictureShown = -1;
+    // System page.
+    bool _blConnectedSoundEnable = true;
+    bool _blDisconnectedSoundEnable = true;
+    CNSCheckBoxButton* _chkConnectedSoundEnable = nullptr;
+    CNSCheckBoxButton* _chkDisconnectedSoundEnable = nullptr;
+    CNSFourImageButton* _btnSystemSettingApply = nullptr;
+    CNSFourImageButton* _btnSystemSettingCancel = nullptr;
+    QWidget* _frameViewSoudSetting = nullptr;
+    // Diagnostics page.
+    QPlainTextEdit* _lblDiag = nullptr;
+    QString _strDiagInfo;
+    CNSFourImageButton* _btnDiagRefresh = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "PhoneBookContoroller.h"
 #include "SMSController.h"
 #include "ConnectorController.h"
+#include "StatisticsController.h"
 
 // The application's modules, in the shell's creation order. A page that is
 // not part of the application yet has no maker, so its place stays empty.
@@ -20,5 +21,6 @@ MainController::ModuleMakers MainController::defaultModuleMakers()
     makers.phoneBook = [] { return new PhoneBookContoroller(); };
     makers.sms = [] { return new SMSController; };
     makers.connector = [] { return new ConnectorController(); };
+    makers.statistics = [] { return new StatisticsController(); };
     return makers;
 }

@@ -12,7 +12,16 @@
 #include <memory>
 #include <vector>
 
+#include <QPlainTextEdit>
+#include <QTest>
+
 #include "APPShell.h"
+#include "AppConfig.h"
+#include "CNSCheckBoxButton.h"
+#include "CNSFourImageButton.h"
+#include "SystemFeature.h"
+#include "NotificationCenter.h"
+#include "ShellSound.h"
 #include "BLEquipmentInfo.h"
 #include "ComOperation.h"
 #include "CommunicationController.h"
@@ -46,7 +55,7 @@ struct Seen {
 const QStringList kRecorded = {
     MESSAGE_INIT_WORK_THREAD, MESSAGE_SYSTEM_GET_EQUIPMENT_INFO, MESSAGE_DEVICE_FIND, MESSAGE_USB_UNPLUGGED,
     MESSAGE_WILL_SLEEP,       MESSAGE_WILL_AWAKE,                "CONNECTOR_READY",   "module_tab_changed",
-    "CONNECT_STATE",
+    "CONNECT_STATE",          MESSAGE_SYSTEM_GET_DIAG_INFO,
 };
 
 class UrlRecorder : public QObject {
@@ -595,6 +604,185 @@ TEST_F(ShellFixture, StatisticsIsToldOfTheFinishedLaunch)
     const int mark = journal.calls.size();
     shell->applicationDidFinishLaunching();
     EXPECT_EQ(callsSince(mark), QStringList({"statistics.didFinishLaunching"}));
+}
+
+
+// --- the display: status bar, sounds, System and Diagnostics pages ---
+
+namespace {
+void post(const QString& name, const QVariantMap& info = {})
+{
+    platform::NotificationCenter::defaultCenter().post(name, nullptr, info);
+}
+} // namespace
+
+TEST_F(ShellFixture, StatusBarFollowsTheNetworkUpdates)
+{
+    bringUp();
+    // The network page's first update names the operator: past "Initializing...".
+    ASSERT_TRUE(spinUntil([&] { return shell->statusText() == QStringLiteral("Op"); }));
+    EXPECT_EQ(shell->signalLevelShown(), 4);
+    EXPECT_TRUE(shell->signalView()->isVisible());
+    savePicture(shell->window(), QStringLiteral("status-operator"));
+
+    post("NETWROKINFO_UPDATE", {{"RSSI", 6}, {"OPERATOR", "Op"}, {"SPNNAME", "Sp"}, {"DISPLAYMASK", 3},
+                                {"BEARER", 4}, {"ROAMSTATE", 1}});
+    EXPECT_EQ(shell->signalLevelShown(), 4) << "an unknown level leaves the picture";
+    EXPECT_EQ(shell->statusText(), QStringLiteral("Sp - Op"));
+    EXPECT_EQ(shell->bearerLabel()->text(), QStringLiteral("HSDPA"));
+    EXPECT_TRUE(shell->roamingView()->isVisible());
+    savePicture(shell->window(), QStringLiteral("status-roaming"));
+
+    // A report without names hides the signal and leaves the line.
+    post("NETWROKINFO_UPDATE", {{"RSSI", 2}, {"ROAMSTATE", 0}});
+    EXPECT_FALSE(shell->signalView()->isVisible());
+    EXPECT_EQ(shell->signalLevelShown(), 2);
+    EXPECT_TRUE(shell->roamingView()->isVisible()) << "no name: roaming untouched";
+
+    // Roaming 3 leaves the icon; every second "no service" report blanks the line.
+    post("NETWROKINFO_UPDATE", {{"OPERATOR", "Op"}, {"ROAMSTATE", 3}});
+    EXPECT_TRUE(shell->roamingView()->isVisible());
+    // The counter is the process's: bring it to 0 first.
+    if (MainController::roamingCounter().count() == 1)
+        post("NETWROKINFO_UPDATE", {{"OPERATOR", "Op"}, {"ROAMSTATE", 2}});
+    post("NETWROKINFO_UPDATE", {{"OPERATOR", "Op"}, {"ROAMSTATE", 2}});
+    EXPECT_EQ(shell->statusText(), QStringLiteral("Op"));
+    EXPECT_FALSE(shell->roamingView()->isVisible());
+    post("NETWROKINFO_UPDATE", {{"OPERATOR", "Op"}, {"ROAMSTATE", 0}});
+    EXPECT_EQ(shell->statusText(), QStringLiteral("Op"));
+    post("NETWROKINFO_UPDATE", {{"OPERATOR", "Op"}, {"ROAMSTATE", 2}});
+    EXPECT_EQ(shell->statusText(), QStringLiteral("No service"));
+
+    post("NETWROKINFO_UPDATE", {{"OPERATOR", ""}, {"SPNNAME", ""}});
+    EXPECT_EQ(shell->statusText(), QStringLiteral("No service"));
+    EXPECT_FALSE(shell->signalView()->isVisible());
+
+    // The stick goes: everything back to its empty state.
+    post("NETWROKINFO_UPDATE", {{"OPERATOR", "Op"}, {"RSSI", 5}, {"ROAMSTATE", 1}});
+    stick->unplug();
+    ASSERT_TRUE(spinUntil([&] { return shell->statusText() == QStringLiteral("No device"); }));
+    EXPECT_FALSE(shell->signalView()->isVisible());
+    EXPECT_FALSE(shell->roamingView()->isVisible());
+    EXPECT_EQ(shell->bearerLabel()->text(), QString());
+    EXPECT_EQ(shell->signalLevelShown(), 0);
+}
+
+TEST_F(ShellFixture, ConnectionStatePlaysItsSoundsWhenSwitchedOnAndShowsTheIcon)
+{
+    bringUp();
+    AppConfig* config = g_APPShell->getAppConfig();
+    config->setConnectSoundEnable(true);
+    config->setDisconnectSoundEnable(false);
+    post("CONNECT_STATE", {{"KEY_VALUE_OBJECT", 2}});
+    EXPECT_EQ(shell->connectedSound()->playRequests(), 1);
+    EXPECT_TRUE(shell->connectionView()->isVisible());
+    post("CONNECT_STATE", {{"KEY_VALUE_OBJECT", 0}});
+    EXPECT_TRUE(shell->connectionView()->isVisible());
+    post("CONNECT_STATE", {{"KEY_VALUE_OBJECT", 3}});
+    EXPECT_EQ(shell->disconnectedSound()->playRequests(), 0) << "switched off";
+    EXPECT_FALSE(shell->connectionView()->isVisible());
+    post("CONNECT_STATE", {});
+    config->setConnectSoundEnable(false);
+    post("CONNECT_STATE", {{"KEY_VALUE_OBJECT", 2}});
+    EXPECT_EQ(shell->connectedSound()->playRequests(), 1);
+    EXPECT_TRUE(shell->connectedSound()->loaded()) << "the sound was made at build time";
+}
+
+TEST_F(ShellFixture, SmsIndicatorAlternatesBetweenNewMessageAndFullStorage)
+{
+    bringUp();
+    const int tick = ms(2.0);
+    post("SMS_UNREAD_COUNT_CHANGED", {{"VALUE_OBJECT", 2}});
+    EXPECT_TRUE(shell->isSmsCycling());
+    ASSERT_TRUE(spinUntil([&] { return shell->smsPictureShown() == 0; }, tick * 4));
+    EXPECT_EQ(shell->smsIndicatorView()->toolTip(), QStringLiteral("2 unread message(s)"));
+
+    post("SMS_STORE_FULL", {{"KEY_STORAGE", "SIM"}});
+    std::vector<int> shown;
+    int last = -2;
+    spinUntil([&] {
+        if (shell->smsPictureShown() != last) {
+            last = shell->smsPictureShown();
+            shown.push_back(last);
+        }
+        return shown.size() >= 4;
+    }, tick * 10);
+    ASSERT_GE(shown.size(), 4u);
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_NE(shown[i], shown[i - 1]);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), 1), shown.end()) << "the SIM-full picture takes its turn";
+    savePicture(shell->window(), QStringLiteral("status-sms"));
+
+    post("SMS_STORE_UNFULL", {{"KEY_STORAGE", "SIM"}});
+    spinFor(tick * 3);
+    EXPECT_EQ(shell->smsPictureShown(), 0);
+    post("SMS_STORE_FULL", {{"KEY_STORAGE", "CARD"}});
+    EXPECT_FALSE(shell->smsCycle().flag(1));
+    post("SMS_UNREAD_COUNT_CHANGED", {{"VALUE_OBJECT", 0}});
+    EXPECT_FALSE(shell->isSmsCycling());
+    EXPECT_FALSE(shell->smsIndicatorView()->isVisible()) << "hidden at once";
+}
+
+TEST_F(ShellFixture, SystemPageAppliesAndCancelsTheSoundSwitches)
+{
+    bringUp();
+    AppConfig* config = g_APPShell->getAppConfig();
+    const bool connectedBefore = config->getConnectSoundEnable();
+    shell->switch2Setting(qtTrId("IDS_SYSTEM_SETTINGS"));
+    ASSERT_EQ(shell->getCurrentSetting(), qtTrId("IDS_SYSTEM_SETTINGS"));
+    EXPECT_EQ(shell->connectedSoundBox()->isChecked(), connectedBefore);
+    EXPECT_FALSE(shell->systemApplyButton()->isEnabled());
+    QTest::mouseClick(shell->connectedSoundBox(), Qt::LeftButton);
+    EXPECT_TRUE(shell->systemApplyButton()->isEnabled());
+    savePicture(shell->window(), QStringLiteral("system-page"));
+
+    // Cancel puts the box back and stays on the page.
+    QTest::mouseClick(shell->systemCancelButton(), Qt::LeftButton);
+    EXPECT_EQ(shell->connectedSoundBox()->isChecked(), connectedBefore);
+    EXPECT_FALSE(shell->systemApplyButton()->isEnabled());
+    EXPECT_EQ(shell->getCurrentSetting(), qtTrId("IDS_SYSTEM_SETTINGS"));
+
+    // Apply writes the change and says so.
+    QTest::mouseClick(shell->connectedSoundBox(), Qt::LeftButton);
+    QTest::mouseClick(shell->systemApplyButton(), Qt::LeftButton);
+    EXPECT_EQ(config->getConnectSoundEnable(), !connectedBefore);
+    EXPECT_FALSE(shell->systemApplyButton()->isEnabled());
+    QMessageBox* sheet = shell->window()->findChild<QMessageBox*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->text(), qtTrId("IDS_SETTING_OK"));
+    sheet->close();
+
+    // Cancel with nothing to restore goes to the network page.
+    QTest::mouseClick(shell->systemCancelButton(), Qt::LeftButton);
+    EXPECT_EQ(shell->getCurrentSetting(), qtTrId("IDS_NETWORK_SETTINGS"));
+    config->setConnectSoundEnable(connectedBefore);
+}
+
+TEST_F(ShellFixture, DiagnosticsPageShowsTheModemsReportAndRefreshes)
+{
+    bringUp();
+    // Asked when the stick was found: the real worker's answer from the stick.
+    ASSERT_TRUE(spinUntil([&] { return !shell->diagnosticsText().isEmpty(); }));
+    const QString text = shell->diagnosticsText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("-------------------------------\r\nModem Information\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("IMEI : \r\n\t") +
+                              QString::fromStdString(stick::SystemFeature::Identity{}.serialNumber) + "\r\n"));
+    EXPECT_EQ(shell->diagnosticsView()->toPlainText(), QString(text).remove(QLatin1Char('\r')));
+    EXPECT_TRUE(shell->diagRefreshButton()->isEnabled());
+    shell->switch2Setting(qtTrId("IDS_DIAGNOSTICS"));
+    savePicture(shell->window(), QStringLiteral("diagnostics-page"));
+
+    const int asked = count(MESSAGE_SYSTEM_GET_DIAG_INFO);
+    QTest::mouseClick(shell->diagRefreshButton(), Qt::LeftButton);
+    EXPECT_TRUE(shell->diagnosticsText().isEmpty());
+    EXPECT_FALSE(shell->diagRefreshButton()->isEnabled());
+    ASSERT_TRUE(spinUntil([&] { return !shell->diagnosticsText().isEmpty(); }));
+    EXPECT_GT(count(MESSAGE_SYSTEM_GET_DIAG_INFO), asked);
+    EXPECT_TRUE(shell->diagRefreshButton()->isEnabled());
+
+    stick->unplug();
+    ASSERT_TRUE(spinUntil([&] { return shell->diagnosticsText().isEmpty(); }));
+    EXPECT_FALSE(shell->diagRefreshButton()->isEnabled());
 }
 
 #include "MainControllerTest.moc"

@@ -1,0 +1,3 @@
+#include "ConnectorTestSupport.h"
+
+[[maybe_unused]] static auto* const kStatisticsEnvironment = ::testing::AddGlobalTestEnvironment(new ConnectorEnvironment);
