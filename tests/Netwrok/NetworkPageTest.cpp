@@ -265,6 +265,24 @@ TEST_F(NetworkPage, WhileALinkIsBeingMadeOrUpEveryControlIsDisabled)
     EXPECT_FALSE(page->applyButton()->isEnabled());
 }
 
+TEST_F(NetworkPage, AfterAResetTheNextStartShowsTheModemsSelectionAgain)
+{
+    plugAndInit();
+    startChain();
+    ASSERT_TRUE(waitFor(QStringLiteral("NETWROKINFO_UPDATE"), 1));
+    ASSERT_EQ(page->selectionMatrix()->selectedRow(), 0);
+    page->reset();
+    EXPECT_EQ(page->selectionMatrix()->selectedRow(), -1);
+
+    // The same stick, started again: its automatic choice must show, with nothing to apply.
+    const int infos = count(QStringLiteral("NETWROKINFO_UPDATE"));
+    startChain();
+    ASSERT_TRUE(waitFor(QStringLiteral("NETWROKINFO_UPDATE"), infos + 1));
+    EXPECT_EQ(lastInfo().value("SELMODE").toInt(), 0);
+    EXPECT_EQ(page->selectionMatrix()->selectedRow(), 0);
+    EXPECT_FALSE(page->applyButton()->isEnabled());
+}
+
 TEST_F(NetworkPage, AFailingInitIsAskedTenMoreTimesThenThePageStaysDisabled)
 {
     plugAndInit([](stick::Firmware& fw) { fw.feature<stick::SimFeature>().card = stick::SimFeature::Card::Absent; });

@@ -311,8 +311,10 @@ void NetworkController::reset()
                                     MESSAGE_NETWORK_SET, NETWORK_GET_BAND, NETWORK_GET_MODE, NETWORK_SET_MODE})
             _workNotification->unregeditNotifySelector(QString::fromLatin1(message));
     }
-    _nNetworkSelection = 0;
-    _nNetworkModePref = 0;
+    // Nothing reported yet, as at the start: the next stick's first report
+    // selects its row even when it is automatic (0).
+    _nNetworkSelection = -1;
+    _nNetworkModePref = -1;
     _blWaitSetMode = 0;
     settingEnabled(false);
     _workNotification.reset();
