@@ -265,6 +265,59 @@ TEST_F(NetworkPage, WhileALinkIsBeingMadeOrUpEveryControlIsDisabled)
     EXPECT_FALSE(page->applyButton()->isEnabled());
 }
 
+// Answers that arrive while a link is being made or is up leave the page as disabled as it is.
+TEST_F(NetworkPage, AnswersWhileALinkIsBeingMadeOrUpKeepThePageDisabled)
+{
+    plugAndInit([](stick::Firmware& fw) { fw.feature<stick::NetworkFeature>().searchDelayMs = 300; });
+    auto expectDisabled = [&](const char* when) {
+        for (QWidget* control : {static_cast<QWidget*>(page->selectionMatrix()), static_cast<QWidget*>(page->modeMatrix()),
+                                 static_cast<QWidget*>(page->applyButton()), static_cast<QWidget*>(page->settingCancelButton()),
+                                 static_cast<QWidget*>(page->refreshButton()), static_cast<QWidget*>(page->selectButton())})
+            EXPECT_FALSE(control->isEnabled()) << when;
+    };
+    // The modem's own link comes up while the start-up chain runs.
+    postConnectState(1);
+    page->initModule();
+    ASSERT_TRUE(waitFor(NETWORK_GET_MODE, 1));
+    spinFor(50);
+    expectDisabled("after the mode answer");
+    EXPECT_GE(page->networkModePref(), 0); // the answer is kept for later
+    ASSERT_TRUE(waitFor(QStringLiteral("NETWROKINFO_UPDATE"), 1));
+    postConnectState(3);
+    ASSERT_TRUE(page->selectionMatrix()->isEnabled());
+    EXPECT_EQ(page->modeMatrix()->selectedRow(), page->networkModePref());
+
+    // A search still running when a link starts.
+    QTest::mouseClick(page->selectionMatrix()->cellAtRow(1), Qt::LeftButton);
+    QTest::mouseClick(page->applyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitingShown());
+    postConnectState(2);
+    ASSERT_TRUE(waitFor(MESSAGE_NETWORK_GET_LIST, 1, 15000));
+    EXPECT_FALSE(waitingShown());
+    EXPECT_EQ(page->rowCount(), 3);
+    expectDisabled("after the search answer");
+    page->table()->selectRow(0);
+    EXPECT_FALSE(page->selectButton()->isEnabled());
+}
+
+TEST_F(NetworkPage, AfterAResetTheNextStartShowsTheModemsSelectionAgain)
+{
+    plugAndInit();
+    startChain();
+    ASSERT_TRUE(waitFor(QStringLiteral("NETWROKINFO_UPDATE"), 1));
+    ASSERT_EQ(page->selectionMatrix()->selectedRow(), 0);
+    page->reset();
+    EXPECT_EQ(page->selectionMatrix()->selectedRow(), -1);
+
+    // The same stick, started again: its automatic choice must show, with nothing to apply.
+    const int infos = count(QStringLiteral("NETWROKINFO_UPDATE"));
+    startChain();
+    ASSERT_TRUE(waitFor(QStringLiteral("NETWROKINFO_UPDATE"), infos + 1));
+    EXPECT_EQ(lastInfo().value("SELMODE").toInt(), 0);
+    EXPECT_EQ(page->selectionMatrix()->selectedRow(), 0);
+    EXPECT_FALSE(page->applyButton()->isEnabled());
+}
+
 TEST_F(NetworkPage, AFailingInitIsAskedTenMoreTimesThenThePageStaysDisabled)
 {
     plugAndInit([](stick::Firmware& fw) { fw.feature<stick::SimFeature>().card = stick::SimFeature::Card::Absent; });

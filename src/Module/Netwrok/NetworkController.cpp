@@ -50,6 +50,12 @@ const QString kOperatorKey = QStringLiteral("OPERATOR");
 const QString kServiceKey = QStringLiteral("SERVICE");
 const QString kStateKey = QStringLiteral("STATE");
 
+// "CONNECT_STATE" 0, 1 and 2: a link is being made or is up; the page stays disabled.
+bool isLinkBusy(int connectState)
+{
+    return connectState == 0 || connectState == 1 || connectState == kConnectStateConnected;
+}
+
 // A numeric operator name as the modem reports it: MCC and MNC, 5 or 6 digits.
 bool isNumericOperator(const QString& text)
 {
@@ -311,8 +317,10 @@ void NetworkController::reset()
                                     MESSAGE_NETWORK_SET, NETWORK_GET_BAND, NETWORK_GET_MODE, NETWORK_SET_MODE})
             _workNotification->unregeditNotifySelector(QString::fromLatin1(message));
     }
-    _nNetworkSelection = 0;
-    _nNetworkModePref = 0;
+    // Nothing reported yet, as at the start: the next stick's first report
+    // selects its row even when it is automatic (0).
+    _nNetworkSelection = -1;
+    _nNetworkModePref = -1;
     _blWaitSetMode = 0;
     settingEnabled(false);
     _workNotification.reset();
@@ -401,7 +409,8 @@ void NetworkController::handleNotifyNetworkGetMode(const platform::Notification&
     _nMode = WorkNotification::GetValueObject(note.userInfo).toInt();
     _nNetworkModePref = rowForBusinessMode(_nMode);
     _matrixModePref->selectCellAtRow(_nNetworkModePref);
-    settingEnabled(true);
+    // Not while a link is being made or is up: the disconnect enables the page.
+    settingEnabled(!isLinkBusy(_connectState));
     updateApplyBtnState();
 }
 
@@ -494,7 +503,7 @@ void NetworkController::handleConnectStateChange(const platform::Notification& n
         return;
     }
     _connectState = value.toInt();
-    if (_connectState == 0 || _connectState == 1 || _connectState == 2) {
+    if (isLinkBusy(_connectState)) {
         settingEnabled(false);
     } else if (_connectState == kConnectStateDisconnected) {
         settingEnabled(true);
@@ -664,7 +673,7 @@ void NetworkController::handleNotifyNetworkGetList(const platform::Notification&
     }
     if (_winWaiting != nullptr)
         _winWaiting->closeMe();
-    _btnSearch->setEnabled(true);
+    _btnSearch->setEnabled(!isLinkBusy(_connectState));
 }
 
 void NetworkController::selectionChangedInTable()
@@ -720,7 +729,7 @@ void NetworkController::handleNotifyNetworkSet(const platform::Notification& not
     }
     _tableNetworks->clearSelection();
     _progressSelect->hide();
-    _btnSearch->setEnabled(true);
+    _btnSearch->setEnabled(!isLinkBusy(_connectState));
     if (WorkNotification::GetErrorCode(note.userInfo) != 0) {
         if (g_APPShell != nullptr)
             g_APPShell->messageOK(qtTrId("IDS_SELECT_KO"), _mainWin);
