@@ -553,3 +553,32 @@ TEST(AccountPageLanguage, PreferredLanguageElseTheFilesLanguageZeroElseItsFirst)
     EXPECT_EQ(empty.imageTabItemAgent()->toolTip(), qtTrId("IDS_ACCOUNT"));
     AccountController::setAccountDataFolder(QString());
 }
+
+TEST_F(AccountPage, AReplyWindowOpenedOverAMessageOutlivesThatMessage)
+{
+    bringUp();
+    page->setTimerScale(0.01); // 400 ms
+    firmware([&](stick::Firmware& fw) { ussd(fw).answerDelayMs = 1500; });
+    clickRow(QStringLiteral("Data packages"));
+    click(page->commandButton(0));
+    // The time-out message is up when the network's late menu comes.
+    ASSERT_TRUE(spinUntil([] { return shownMessage() != nullptr; }, 15000));
+    QMessageBox* timeout = shownMessage();
+    ASSERT_TRUE(waitReplyWindow());
+    click(page->replyCloseButton());
+    ASSERT_FALSE(page->isReplyWindowOpen());
+    // The user dismisses the message; the shell disposes of it.
+    QTest::mouseClick(timeout->buttons().value(0), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    spinFor(100);
+
+    // The next dialogue still has its reply window.
+    page->setTimerScale(1.0);
+    firmware([&](stick::Firmware& fw) { ussd(fw).answerDelayMs = 0; });
+    ASSERT_TRUE(page->replyWindow() != nullptr);
+    click(page->commandButton(0));
+    ASSERT_TRUE(waitReplyWindow());
+    QTest::keyClicks(page->replyField(), QStringLiteral("2"));
+    click(page->replySendButton());
+    EXPECT_TRUE(spinUntil([&] { return !requests().empty() && requests().back() == u"2"; }));
+}
