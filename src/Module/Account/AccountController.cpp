@@ -712,8 +712,12 @@ void AccountController::openReplyWindow()
 
 void AccountController::closeReplyWindow()
 {
-    if (isReplyWindowOpen())
-        CNSEndSheet(_winCommonShow);
+    if (!isReplyWindowOpen())
+        return;
+    CNSEndSheet(_winCommonShow);
+    // The sheet it hung on may be a passing message that is deleted when
+    // dismissed; the page keeps its reply window.
+    _winCommonShow->setParent(nullptr);
 }
 
 void AccountController::actionReplySend()
