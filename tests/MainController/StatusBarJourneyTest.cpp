@@ -1,3 +1,6 @@
+// Before Qt: the stick's SMS model has a member named like a Qt keyword.
+#include "SmsFeature.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -20,7 +23,6 @@
 #include "ShellTestSupport.h"
 #include "SimulatedUsb.h"
 #include "SleepWake.h"
-#include "SmsFeature.h"
 #include "StatisticsController.h"
 #include "SystemFeature.h"
 #include "UsbStick.h"
