@@ -37,6 +37,10 @@ const std::string kIncoming = "07919471000000F0040A91947150555500004250209003004
 // the user do.
 class StatusBarJourney : public ::testing::Test {
 protected:
+    template <class Fn> auto system(Fn&& fn)
+    {
+        return stick->modem()->withFirmware([&](stick::Firmware& fw) { return fn(fw.feature<stick::SystemFeature>()); });
+    }
     void SetUp() override
     {
         platform::SleepWake::start(platform::SleepWake::Backend::Test);
@@ -79,10 +83,6 @@ protected:
         ComOperation::GetInstance()->reset();
         platform::InterfaceCounters::install(nullptr);
         g_connectState = 0;
-    }
-    template <class Fn> auto system(Fn&& fn)
-    {
-        return stick->modem()->withFirmware([&](stick::Firmware& fw) { return fn(fw.feature<stick::SystemFeature>()); });
     }
     static bool spin(const std::function<bool()>& pred, int timeoutMs = 30000) { return spinUntil(pred, timeoutMs); }
 
