@@ -67,12 +67,14 @@ protected:
         makers.statistics = [this] { return statistics = new StatisticsController(); };
         shell = std::make_unique<MainController>(makers);
         shell->setTimerScale(kScale);
+        shell->awakeFromNib();
+        shell->window()->show();
+        // The switches are read at each event.
+        ASSERT_NE(g_APPShell, nullptr);
         AppConfig* config = g_APPShell->getAppConfig();
         config->setConnectSoundEnable(true);
         config->setDisconnectSoundEnable(true);
         config->setSMSIncomingSoundEnable(true);
-        shell->awakeFromNib();
-        shell->window()->show();
     }
     void TearDown() override
     {
