@@ -127,7 +127,10 @@ TEST_F(StatusBarJourney, TheBarFollowsDeviceNetworkConnectionAndMessages)
     EXPECT_NE(statistics->figures().value(2), QStringLiteral("0 B/S")) << "the download rate moved";
     EXPECT_NE(statistics->figures().value(4), QStringLiteral("0 B")) << "received bytes counted";
 
-    // A message arrives: the indicator and its sound.
+    // A message arrives once the SMS page has the modem announce new ones: the indicator and its sound.
+    ASSERT_TRUE(spin([&] {
+        return stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.feature<stick::SmsFeature>().cnmi[1]; }) == 1;
+    })) << "the SMS page never started";
     stick->modem()->withFirmware([&](stick::Firmware& fw) {
         return fw.feature<stick::SmsFeature>().deliver(kIncoming, stick::TpduLengthOf(kIncoming));
     });
