@@ -19,6 +19,7 @@
 #include "InterfaceCounters.h"
 #include "MainController.h"
 #include "NetworkOperator.h"
+#include "SMSController.h"
 #include "ShellSound.h"
 #include "ShellTestSupport.h"
 #include "SimulatedUsb.h"
@@ -65,6 +66,7 @@ protected:
             return connector;
         };
         makers.statistics = [this] { return statistics = new StatisticsController(); };
+        makers.sms = [this] { return sms = new SMSController(); };
         shell = std::make_unique<MainController>(makers);
         shell->setTimerScale(kScale);
         shell->awakeFromNib();
@@ -96,6 +98,7 @@ protected:
     std::unique_ptr<MainController> shell;
     ConnectorController* connector = nullptr;
     StatisticsController* statistics = nullptr;
+    SMSController* sms = nullptr;
 };
 
 } // namespace
@@ -127,10 +130,10 @@ TEST_F(StatusBarJourney, TheBarFollowsDeviceNetworkConnectionAndMessages)
     EXPECT_NE(statistics->figures().value(2), QStringLiteral("0 B/S")) << "the download rate moved";
     EXPECT_NE(statistics->figures().value(4), QStringLiteral("0 B")) << "received bytes counted";
 
-    // A message arrives once the SMS page has the modem announce new ones: the indicator and its sound.
-    ASSERT_TRUE(spin([&] {
-        return stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.feature<stick::SmsFeature>().cnmi[1]; }) == 1;
-    })) << "the SMS page never started";
+    // A message arrives once the SMS page has read its list: the indicator and its sound.
+    ASSERT_TRUE(spin([&] { return sms->initComplete(); })) << "the SMS page never started";
+    EXPECT_EQ(stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.feature<stick::SmsFeature>().cnmi[1]; }), 1)
+        << "the modem announces new messages";
     stick->modem()->withFirmware([&](stick::Firmware& fw) {
         return fw.feature<stick::SmsFeature>().deliver(kIncoming, stick::TpduLengthOf(kIncoming));
     });
