@@ -178,6 +178,28 @@ TEST_F(Page, FlashMessagesAreShownOneAfterAnotherAndJoinNoList)
     QTest::mouseClick(page->flashCancelButton(), Qt::LeftButton);
     spinFor(20);
     EXPECT_FALSE(page->flashSheet()->isVisible());
+
+    // Flashes that come right after a Cancel are each shown, in order, none over another.
+    BLSmsListItem third = record(3, 1, 0, kBob, QStringLiteral("third flash"));
+    third.nClass = 0;
+    BLSmsListItem fourth = record(4, 1, 0, kBob, QStringLiteral("fourth flash"));
+    fourth.nClass = 0;
+    BLSmsListItem fifth = record(5, 1, 0, kBob, QStringLiteral("fifth flash"));
+    fifth.nClass = 0;
+    incoming(third, 0);
+    QTest::mouseClick(page->flashCancelButton(), Qt::LeftButton);
+    incoming(fourth, 0);
+    incoming(fifth, 0);
+    spinFor(20);
+    ASSERT_TRUE(page->flashSheet()->isVisible());
+    EXPECT_EQ(page->flashText()->text(), QStringLiteral("fourth flash"));
+    QTest::mouseClick(page->flashCancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return page->flashSheet()->isVisible(); }, 2000));
+    EXPECT_EQ(page->flashText()->text(), QStringLiteral("fifth flash"));
+    QTest::mouseClick(page->flashCancelButton(), Qt::LeftButton);
+    spinFor(20);
+    EXPECT_FALSE(page->flashSheet()->isVisible());
+
     EXPECT_TRUE(page->boxList(0).isEmpty());
     EXPECT_TRUE(unreadPosts.isEmpty());
 }
@@ -616,6 +638,25 @@ TEST_F(Page, ContactsHandedOverBecomeRecipientsWithTheirNumbers)
     EXPECT_EQ(page->recipientsField()->text(), QStringLiteral("Anna;") + kStranger + QStringLiteral(";Bob;") + kAnna);
     ASSERT_TRUE(page->readRecipients(numbers));
     EXPECT_EQ(numbers, QStringList({kAnna2, kStranger, kBob, kAnna}));
+
+    // Both Annas at once: each "Anna" piece goes to its own number, none twice.
+    page->actionEditorCancel();
+    platform::NotificationCenter::defaultCenter().post(QStringLiteral("SMS_SEND"), nullptr, records({kAnna, kAnna2}));
+    ASSERT_EQ(page->recipientsField()->text(), QStringLiteral("Anna;Anna"));
+    ASSERT_TRUE(page->readRecipients(numbers));
+    EXPECT_EQ(numbers, QStringList({kAnna, kAnna2}));
+    page->editorText()->setString(QStringLiteral("to both"));
+    page->textChanged();
+    std::size_t from = worker.requests.size();
+    QTest::mouseClick(page->sendButton(), Qt::LeftButton);
+    answerLast(MESSAGE_SMS_SEND);
+    answerLast(MESSAGE_SMS_SEND);
+    QStringList sentTo;
+    for (std::size_t i = from; i < worker.requests.size(); ++i) {
+        if (worker.requests[i].message == QLatin1String(MESSAGE_SMS_SEND))
+            sentTo << worker.requests[i].value().value<BLSmsSendItem>().strNumber;
+    }
+    EXPECT_EQ(sentTo, QStringList({kAnna, kAnna2}));
 }
 
 TEST_F(Page, ResendStartsWithTheLowerMessageAndEmptiesTheOutbox)

@@ -613,8 +613,12 @@ void SMSController::showNextFlash()
 void SMSController::actionFlashCancel()
 {
     CNSEndSheet(_winFlash);
-    // The next one was already taken off the modem: show it now.
-    QTimer::singleShot(0, this, [this] { showNextFlash(); });
+    // The next one was already taken off the modem: show it now, unless one that came
+    // meanwhile is already up (it would be covered and lost).
+    QTimer::singleShot(0, this, [this] {
+        if (!_winFlash->isVisible())
+            showNextFlash();
+    });
 }
 
 void SMSController::buildFlashSheet()

@@ -262,8 +262,9 @@ private:
     MessageItemPtr _currentEditMessage;
     int _nPacketCount = 1;
     int _nRecipientsCount = 0;
-    // Names the editor wrote into the recipients field itself, with the number behind each.
-    QMap<QString, QString> _filledRecipients;
+    // Names the editor wrote into the recipients field itself, with the numbers behind each
+    // in field order (two contacts may share a name).
+    QMap<QString, QStringList> _filledRecipients;
 
     // settings page
     QWidget* _viewSettings = nullptr;

@@ -189,7 +189,7 @@ QString SMSController::recipientsTextOf(const QStringList& numbers, bool allItem
         const QString shown = name.isEmpty() ? number : name;
         // The name may be shared or only match the tail: remember whose it is.
         if (!shown.trimmed().isEmpty())
-            _filledRecipients.insert(shown.trimmed(), number);
+            _filledRecipients[shown.trimmed()].append(number);
         names.append(shown);
     }
     return names.join(QLatin1Char(';'));
@@ -301,14 +301,19 @@ void SMSController::recipientsChanged()
 bool SMSController::readRecipients(QStringList& numbers, bool skipInvalid) const
 {
     numbers.clear();
+    // Each occurrence of a name takes the next number written under it.
+    QMap<QString, QStringList> filled = _filledRecipients;
     for (const QString& raw : _txtRecipients->text().split(QLatin1Char(';'))) {
         const QString piece = raw.trimmed();
         if (piece.isEmpty())
             continue;
-        const auto filled = _filledRecipients.constFind(piece);
-        if (filled != _filledRecipients.constEnd() && ConvertUtilty::isTelNumerString(*filled)) {
-            numbers.append(*filled);
-            continue;
+        const auto behind = filled.find(piece);
+        if (behind != filled.end() && !behind->isEmpty()) {
+            const QString number = behind->size() > 1 ? behind->takeFirst() : behind->first();
+            if (ConvertUtilty::isTelNumerString(number)) {
+                numbers.append(number);
+                continue;
+            }
         }
         const QString number = numberOfName(piece);
         if (number != piece && ConvertUtilty::isTelNumerString(number)) {
