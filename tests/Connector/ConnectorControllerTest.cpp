@@ -402,6 +402,45 @@ TEST_F(ConnectPage, EachByteIsBookedOnceIntoTheDayItWasCarriedOn)
     EXPECT_EQ(TrafficStatics(home.config.get()).getTotalStatics(), page->totals());
 }
 
+// Today's non-roaming bytes as the store holds them: {sent, received}.
+std::pair<quint64, quint64> bookedToday(TrafficStatics& store)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QVariantMap day = store.arrayDateStatisticsFromDate(now, now).value(0).toMap().value(TrafficStatics::dayKey(now)).toMap();
+    return {day.value("NOROAMING SENDBYTES").toULongLong(), day.value("NOROAMING RECEIVEBYTES").toULongLong()};
+}
+
+TEST_F(ConnectPage, AStatisticsAnswerThatComesAfterTheLinkWentDownIsNotBookedAgain)
+{
+    const TrafficStaticsItem before = page->totals();
+    connectUp();
+    answer(kStats, QVariant::fromValue(BLConnectStatistics{10, 100, 1000, 0, 0, 0, 0}));
+    status(0);
+    // The poll's second question was answered before the worker heard the link was down.
+    answer(kStats, QVariant::fromValue(BLConnectStatistics{11, 100, 1000, 0, 0, 0, 0}));
+    page->applicationWillTerminate();
+    page->reset();
+    EXPECT_EQ(bookedToday(page->trafficStore()), std::make_pair(quint64(100), quint64(1000)));
+    EXPECT_EQ(page->totals().nNoRoamingSent - before.nNoRoamingSent, 100u);
+    EXPECT_EQ(page->totals().nConnectSeconds - before.nConnectSeconds, 10u);
+}
+
+TEST_F(ConnectPage, WithTheModemsAutoConnectEveryConnectionIsBookedWhole)
+{
+    const TrafficStaticsItem before = page->totals();
+    answer(QString::fromLatin1(MESSAGE_GET_IS_ECM_AUTO_CONNECT), QStringLiteral("1"));
+    status(2);
+    answer(kStats, QVariant::fromValue(BLConnectStatistics{10, 100, 1000, 0, 0, 0, 0}));
+    status(0); // the link drops; the modem brings up a new one whose counts start again
+    answer(kStats, QVariant::fromValue(BLConnectStatistics{10, 100, 1000, 0, 0, 0, 0}));
+    status(2);
+    answer(kStats, QVariant::fromValue(BLConnectStatistics{5, 150, 1500, 0, 0, 0, 0}));
+    page->applicationWillTerminate();
+    EXPECT_EQ(bookedToday(page->trafficStore()), std::make_pair(quint64(250), quint64(2500)));
+    EXPECT_EQ(page->totals().nNoRoamingReceived - before.nNoRoamingReceived, 2500u);
+    EXPECT_EQ(page->totals().nConnectSeconds - before.nConnectSeconds, 15u);
+}
+
 TEST_F(ConnectPage, RoamingTrafficIsBookedAsRoamingAtTheMomentOfTheSave)
 {
     connectUp();

@@ -614,6 +614,11 @@ void ConnectorController::handleNotifyConnectStatus(const platform::Notification
         _nConnectStauts = status;
         g_connectState = status;
         if (_bIsAutoConnect) {
+            // The modem's next link counts from zero again: book this one now.
+            if (_lastReceivedConnectStatics.has_value())
+                saveTrafficStaticsData();
+            _lastReceivedConnectStatics.reset();
+            m_booked = BLConnectStatistics{};
             setupTimerToQueryConnectStatus();
             break;
         }
@@ -676,6 +681,10 @@ void ConnectorController::handleNotifyGetStatistics(const platform::Notification
         saveTrafficInto(_gDate);
         _gDate = current;
     }
+    // An answer asked before the link went down belongs to a connection
+    // that is booked and forgotten already.
+    if (_nConnectStauts == WORKER_CONNECT_STATUS_DISCONNECTED && !_lastReceivedConnectStatics.has_value())
+        return;
     const auto statistics = answerObject<BLConnectStatistics>(note);
     if (!statistics || statistics->nDurationSeconds == 0)
         return;
