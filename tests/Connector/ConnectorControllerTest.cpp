@@ -285,6 +285,20 @@ TEST_F(ConnectPage, TheUserDefaultIsSelectedAfterTheSimsProfiles)
     EXPECT_EQ(worker.last(kDial)->value().value<BLConnectDialinfo>().strAPN, QStringLiteral("my.apn"));
 }
 
+TEST_F(ConnectPage, TheUserDefaultIsSelectedWhenAnLteProfileStandsInForTheSimsProfiles)
+{
+    home.config->getFixApnByIMSI(kImsi, QString());
+    home.config->getUserIMSIApnList() = {operatorProfile, profile(QStringLiteral("Second operator"))};
+    home.config->getUserApnList() = {userProfile, profile(QStringLiteral("Other"), QStringLiteral("other.apn"))};
+    home.config->setDefaultUserApnItemsByIndex(0);
+    // On LTE the profile page lists one LTE profile in place of the SIM's two.
+    postProfiles({profile(QStringLiteral("Op LTE"), QStringLiteral("lte.apn")), userProfile,
+                  home.config->getUserApnList()[1]});
+    EXPECT_EQ(page->selectedRow(), 1);
+    pressAndDial();
+    EXPECT_EQ(worker.last(kDial)->value().value<BLConnectDialinfo>().strAPN, QStringLiteral("my.apn"));
+}
+
 TEST_F(ConnectPage, WithoutAnyProfileListThePressWarns)
 {
     // No stick information: the profile page has no operator profiles to post either.
