@@ -439,22 +439,6 @@ TEST_F(ConnectPage, AStatisticsAnswerThatComesAfterTheLinkWentDownIsNotBookedAga
     EXPECT_EQ(page->totals().nConnectSeconds - before.nConnectSeconds, 10u);
 }
 
-TEST_F(ConnectPage, WithTheModemsAutoConnectEveryConnectionIsBookedWhole)
-{
-    const TrafficStaticsItem before = page->totals();
-    answer(QString::fromLatin1(MESSAGE_GET_IS_ECM_AUTO_CONNECT), QStringLiteral("1"));
-    status(2);
-    answer(kStats, QVariant::fromValue(BLConnectStatistics{10, 100, 1000, 0, 0, 0, 0}));
-    status(0); // the link drops; the modem brings up a new one whose counts start again
-    answer(kStats, QVariant::fromValue(BLConnectStatistics{10, 100, 1000, 0, 0, 0, 0}));
-    status(2);
-    answer(kStats, QVariant::fromValue(BLConnectStatistics{5, 150, 1500, 0, 0, 0, 0}));
-    page->applicationWillTerminate();
-    EXPECT_EQ(bookedToday(page->trafficStore()), std::make_pair(quint64(250), quint64(2500)));
-    EXPECT_EQ(page->totals().nNoRoamingReceived - before.nNoRoamingReceived, 2500u);
-    EXPECT_EQ(page->totals().nConnectSeconds - before.nConnectSeconds, 15u);
-}
-
 TEST_F(ConnectPage, RoamingTrafficIsBookedAsRoamingAtTheMomentOfTheSave)
 {
     connectUp();

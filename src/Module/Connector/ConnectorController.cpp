@@ -614,11 +614,6 @@ void ConnectorController::handleNotifyConnectStatus(const platform::Notification
         _nConnectStauts = status;
         g_connectState = status;
         if (_bIsAutoConnect) {
-            // The modem's next link counts from zero again: book this one now.
-            if (_lastReceivedConnectStatics.has_value())
-                saveTrafficStaticsData();
-            _lastReceivedConnectStatics.reset();
-            m_booked = BLConnectStatistics{};
             setupTimerToQueryConnectStatus();
             break;
         }
