@@ -285,6 +285,20 @@ TEST_F(ConnectPage, TheUserDefaultIsSelectedAfterTheSimsProfiles)
     EXPECT_EQ(worker.last(kDial)->value().value<BLConnectDialinfo>().strAPN, QStringLiteral("my.apn"));
 }
 
+TEST_F(ConnectPage, TheUserDefaultIsSelectedWhenAnLteProfileStandsInForTheSimsProfiles)
+{
+    home.config->getFixApnByIMSI(kImsi, QString());
+    home.config->getUserIMSIApnList() = {operatorProfile, profile(QStringLiteral("Second operator"))};
+    home.config->getUserApnList() = {userProfile, profile(QStringLiteral("Other"), QStringLiteral("other.apn"))};
+    home.config->setDefaultUserApnItemsByIndex(0);
+    // On LTE the profile page lists one LTE profile in place of the SIM's two.
+    postProfiles({profile(QStringLiteral("Op LTE"), QStringLiteral("lte.apn")), userProfile,
+                  home.config->getUserApnList()[1]});
+    EXPECT_EQ(page->selectedRow(), 1);
+    pressAndDial();
+    EXPECT_EQ(worker.last(kDial)->value().value<BLConnectDialinfo>().strAPN, QStringLiteral("my.apn"));
+}
+
 TEST_F(ConnectPage, WithoutAnyProfileListThePressWarns)
 {
     // No stick information: the profile page has no operator profiles to post either.
@@ -400,6 +414,29 @@ TEST_F(ConnectPage, EachByteIsBookedOnceIntoTheDayItWasCarriedOn)
     EXPECT_EQ(page->totals().nConnectSeconds, 4u);
     // The totals reach the configuration for the next start.
     EXPECT_EQ(TrafficStatics(home.config.get()).getTotalStatics(), page->totals());
+}
+
+// Today's non-roaming bytes as the store holds them: {sent, received}.
+std::pair<quint64, quint64> bookedToday(TrafficStatics& store)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QVariantMap day = store.arrayDateStatisticsFromDate(now, now).value(0).toMap().value(TrafficStatics::dayKey(now)).toMap();
+    return {day.value("NOROAMING SENDBYTES").toULongLong(), day.value("NOROAMING RECEIVEBYTES").toULongLong()};
+}
+
+TEST_F(ConnectPage, AStatisticsAnswerThatComesAfterTheLinkWentDownIsNotBookedAgain)
+{
+    const TrafficStaticsItem before = page->totals();
+    connectUp();
+    answer(kStats, QVariant::fromValue(BLConnectStatistics{10, 100, 1000, 0, 0, 0, 0}));
+    status(0);
+    // The poll's second question was answered before the worker heard the link was down.
+    answer(kStats, QVariant::fromValue(BLConnectStatistics{11, 100, 1000, 0, 0, 0, 0}));
+    page->applicationWillTerminate();
+    page->reset();
+    EXPECT_EQ(bookedToday(page->trafficStore()), std::make_pair(quint64(100), quint64(1000)));
+    EXPECT_EQ(page->totals().nNoRoamingSent - before.nNoRoamingSent, 100u);
+    EXPECT_EQ(page->totals().nConnectSeconds - before.nConnectSeconds, 10u);
 }
 
 TEST_F(ConnectPage, RoamingTrafficIsBookedAsRoamingAtTheMomentOfTheSave)

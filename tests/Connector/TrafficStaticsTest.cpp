@@ -114,6 +114,9 @@ TEST_F(TrafficStore, AFileThatCannotBeMadeLeavesTheFiguresInMemory)
     TrafficStatics store = at(noon);
     EXPECT_FALSE(store.updateDateStatisticsWithItem({5, 0, 0, 0, 0}, noon));
     EXPECT_EQ(store.searchADateDictionaryForKey("2026-12-18").toMap().value("NOROAMING SENDBYTES").toULongLong(), 5u);
+    // Later bookings add to what is held, not to a new empty record.
+    EXPECT_FALSE(store.updateDateStatisticsWithItem({6, 0, 0, 0, 0}, noon));
+    EXPECT_EQ(store.searchADateDictionaryForKey("2026-12-18").toMap().value("NOROAMING SENDBYTES").toULongLong(), 11u);
     QFile::remove(folder);
 }
 

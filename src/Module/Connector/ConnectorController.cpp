@@ -676,6 +676,10 @@ void ConnectorController::handleNotifyGetStatistics(const platform::Notification
         saveTrafficInto(_gDate);
         _gDate = current;
     }
+    // An answer asked before the link went down belongs to a connection
+    // that is booked and forgotten already.
+    if (_nConnectStauts == WORKER_CONNECT_STATUS_DISCONNECTED && !_lastReceivedConnectStatics.has_value())
+        return;
     const auto statistics = answerObject<BLConnectStatistics>(note);
     if (!statistics || statistics->nDurationSeconds == 0)
         return;
@@ -772,8 +776,15 @@ void ConnectorController::handleUpdateConnectionProfile(const platform::Notifica
     }
     int row = 0;
     AppConfig* store = config();
-    if (store != nullptr && store->isSetDefaultUserApn() && !store->isFromIMSI())
-        row = static_cast<int>(store->getUserIMSIApnList().size());
+    if (store != nullptr && store->isSetDefaultUserApn() && !store->isFromIMSI()) {
+        // The first user row follows the operator rows the list really has
+        // (on LTE one profile stands in for the SIM's).
+        const QList<APNInfoPtr>& users = store->getUserApnList();
+        while (row < profiles.size() && !users.contains(profiles[row]))
+            ++row;
+        if (row == profiles.size())
+            row = 0;
+    }
     _arrAPNInfoRetain = profiles;
     _nCurProfileIndex = row;
     selectRow(row);

@@ -100,8 +100,12 @@ QVariantMap TrafficStatics::getDateTrafficsDictionary()
         }
     }
     QVariantMap fresh = newDictionary();
-    if (!writeDateTrafficsToDictionary(fresh, _strDateTrafficsPath))
+    if (!writeDateTrafficsToDictionary(fresh, _strDateTrafficsPath)) {
         CNSLOG(CNSLOG_ERROR, "%s cannot be made; the figures are kept in memory", kFileName);
+        // What earlier bookings hold in memory is all there is of them.
+        if (!_dictDateTraffics.isEmpty())
+            return _dictDateTraffics;
+    }
     return fresh;
 }
 
