@@ -435,15 +435,20 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
         if (text.size() >= 3 && endsWith(text, cszCRLF)) {
             checkUnsolicitedReport(text, reportPrefix);
             if (hasFinalResult(text) || (isCall && hasCallResult(text))) {
-                if (m_stale && checkPrefix) {
+                if (m_stale) {
                     // Unsynchronised: an answer up to a final result without
-                    // this command's answer line is an earlier command's.
+                    // this command's answer line is an earlier command's; so
+                    // is an unanswered probe's answer coming late.
                     bool ours = false;
                     while (true) {
                         std::size_t cut = afterFirstFinal(text);
-                        if (cut == std::string::npos)
+                        if (cut == std::string::npos) {
+                            ours = !checkPrefix && isCall && hasCallResult(text);
                             break;
-                        if (HasLineStartingWith(text.substr(0, cut), prefix)) {
+                        }
+                        std::string block = text.substr(0, cut);
+                        if (checkPrefix ? HasLineStartingWith(block, prefix)
+                                        : !HasLineStartingWith(block, kSyncAnswer)) {
                             ours = true;
                             break;
                         }
@@ -451,7 +456,8 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
                     }
                     if (!ours)
                         continue;
-                    m_stale = false;
+                    if (checkPrefix)
+                        m_stale = false;
                 }
                 answer = text;
                 m_copsCancel = false;
