@@ -434,6 +434,27 @@ TEST_F(ComOperationTest, UnansweredProbeLeavesOnlyAnswersWithTheCommandsPrefix)
     port.setTickSource(&ComOperation::TickCount);
 }
 
+TEST_F(ComOperationTest, AnEarlierProbesLateAnswerDoesNotSynchroniseThePort)
+{
+    echoOff();
+    // Four times fast, as above. The first probe goes unanswered in its
+    // time, the command after it times out too, and the second probe meets
+    // the first one's answer before its own.
+    port.setTickSource([] { return ComOperation::TickCount() * 4; });
+    firmware([](stick::Firmware& fw) {
+        fw.setFault("+CPIN", {stick::Fault::Delay, 300, "", 1});
+        fw.setFault("+GCAP", {stick::Fault::Delay, 1000, "", 2});
+    });
+    std::string answer;
+    ASSERT_EQ(port.writeCom("AT+CPIN?\r", "+CPIN: ", 1, answer), COM_TIMEOUT);
+    ASSERT_EQ(port.writeCom("AT+CSQ\r", "+CSQ: ", 1, answer), COM_TIMEOUT);
+    ASSERT_EQ(port.writeCom("AT+CGMM\r", nullptr, 20, answer), COM_SUCCESS);
+    EXPECT_NE(answer.find("ND-3G200"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("+GCAP:"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("+CSQ:"), std::string::npos) << answer;
+    port.setTickSource(&ComOperation::TickCount);
+}
+
 TEST_F(ComOperationTest, EveryFortyFirstTimeOutReopensThePort)
 {
     // A clock that jumps ten seconds per reading makes every exchange time out at once.
