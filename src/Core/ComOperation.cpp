@@ -169,6 +169,7 @@ int ComOperation::openCom(const char* path)
     m_cancel = false;
     m_copsCancel = false;
     m_stale = false; // pending input is flushed below
+    m_probesUnanswered = 0;
     if (path == nullptr)
         return COM_OPEN_FAILED;
     std::string target = path; // path may be m_devicePath itself
@@ -292,6 +293,19 @@ void ComOperation::checkUnsolicitedReport(std::string& text, const char* prefix)
         queueReport(std::move(report));
 }
 
+// Counts down the probes whose answer lines are in text.
+void ComOperation::probeAnswersSeen(const std::string& text)
+{
+    std::size_t from = 0;
+    while (m_probesUnanswered > 0 && from < text.size()) {
+        std::size_t at = findLineStartingWith(text.substr(from), kSyncAnswer);
+        if (at == std::string::npos)
+            break;
+        --m_probesUnanswered;
+        from += at + 1;
+    }
+}
+
 void ComOperation::drainPending()
 {
     // Whatever the modem sent since the last exchange (a late answer, a
@@ -306,6 +320,7 @@ void ComOperation::drainPending()
     }
     if (pending.empty())
         return;
+    probeAnswersSeen(pending);
     if (!endsWith(pending, cszCRLF))
         pending += cszCRLF;
     checkUnsolicitedReport(pending, nullptr);
@@ -352,6 +367,7 @@ int ComOperation::synchronise()
     uint32_t start = m_ticks();
     if (!writeAll(kSyncProbe, std::strlen(kSyncProbe), start, kSyncTicks))
         return COM_WRITE_FAILED;
+    ++m_probesUnanswered;
     std::string text;
     while (static_cast<uint32_t>(m_ticks() - start) <= kSyncTicks) {
         if (m_cancel.exchange(false))
@@ -360,15 +376,26 @@ int ComOperation::synchronise()
             continue;
         if (!endsWith(text, cszCRLF))
             continue;
-        std::size_t at = findLineStartingWith(text, kSyncAnswer);
-        if (at != std::string::npos && hasFinalResult(text.substr(at))) {
+        // This probe's answer is the last of the probes' answers.
+        std::size_t at = std::string::npos;
+        int seen = 0;
+        for (std::size_t from = 0; from < text.size() && seen < m_probesUnanswered; ++seen) {
+            std::size_t next = findLineStartingWith(text.substr(from), kSyncAnswer);
+            if (next == std::string::npos)
+                break;
+            at = from + next;
+            from = at + 1;
+        }
+        if (seen == m_probesUnanswered && hasFinalResult(text.substr(at))) {
             checkUnsolicitedReport(text, nullptr);
+            m_probesUnanswered = 0;
             m_stale = false;
             return COM_SUCCESS;
         }
     }
     // No answer to the probe in time: the port stays stale, and the
     // command's own answer is checked against its prefix.
+    probeAnswersSeen(text);
     if (!text.empty()) {
         if (!endsWith(text, cszCRLF))
             text += cszCRLF;
@@ -435,23 +462,33 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
         if (text.size() >= 3 && endsWith(text, cszCRLF)) {
             checkUnsolicitedReport(text, reportPrefix);
             if (hasFinalResult(text) || (isCall && hasCallResult(text))) {
-                if (m_stale && checkPrefix) {
+                if (m_stale) {
                     // Unsynchronised: an answer up to a final result without
-                    // this command's answer line is an earlier command's.
+                    // this command's answer line is an earlier command's; so
+                    // is an unanswered probe's answer coming late.
                     bool ours = false;
                     while (true) {
                         std::size_t cut = afterFirstFinal(text);
-                        if (cut == std::string::npos)
+                        if (cut == std::string::npos) {
+                            ours = !checkPrefix && isCall && hasCallResult(text);
                             break;
-                        if (HasLineStartingWith(text.substr(0, cut), prefix)) {
+                        }
+                        std::string block = text.substr(0, cut);
+                        if (checkPrefix ? HasLineStartingWith(block, prefix)
+                                        : !HasLineStartingWith(block, kSyncAnswer)) {
                             ours = true;
                             break;
                         }
+                        probeAnswersSeen(block);
                         text.erase(0, cut);
                     }
                     if (!ours)
                         continue;
-                    m_stale = false;
+                    if (checkPrefix) {
+                        // Its own answer: no earlier one is still to come.
+                        m_stale = false;
+                        m_probesUnanswered = 0;
+                    }
                 }
                 answer = text;
                 m_copsCancel = false;

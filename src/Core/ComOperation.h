@@ -126,6 +126,10 @@ private:
     std::atomic<bool> m_copsCancel{false};
     int m_nTimeOut = 0;
     bool m_stale = false;
+    // Probes sent whose answers have not come yet: each answers before the
+    // next probe's, so the port is in step only after all of them.
+    int m_probesUnanswered = 0;
+    void probeAnswersSeen(const std::string& text);
     TickSource m_ticks;
 };
 

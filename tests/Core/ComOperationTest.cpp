@@ -405,15 +405,53 @@ TEST_F(ComOperationTest, UnansweredProbeLeavesOnlyAnswersWithTheCommandsPrefix)
     // second of real time. The probe's own answer comes late too, so the
     // next command meets two earlier answers before its own.
     port.setTickSource([] { return ComOperation::TickCount() * 4; });
+    struct Row {
+        const char* command;
+        const char* prefix;
+        const char* expect;
+        bool staleAfter; // only an answer with the command's prefix shows the port is in step
+    } rows[] = {
+        {"AT+CSQ\r", "+CSQ: ", "\r\n+CSQ: 20,99\r\n\r\nOK\r\n", false},
+        {"AT+CGMM\r", nullptr, "ND-3G200", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        ASSERT_EQ(port.openCom(device->portPath().c_str()), 0);
+        echoOff();
+        firmware([](stick::Firmware& fw) {
+            fw.clearFaults();
+            fw.setFault("+CPIN", {stick::Fault::Delay, 300, "", 1});
+            fw.setFault("+GCAP", {stick::Fault::Delay, 1000, "", 1});
+        });
+        std::string answer;
+        ASSERT_EQ(port.writeCom("AT+CPIN?\r", "+CPIN: ", 1, answer), COM_TIMEOUT);
+        ASSERT_EQ(port.writeCom(row.command, row.prefix, 20, answer), COM_SUCCESS);
+        EXPECT_NE(answer.find(row.expect), std::string::npos) << answer;
+        EXPECT_EQ(answer.find("+GCAP:"), std::string::npos) << answer;
+        EXPECT_EQ(answer.find("+CPIN:"), std::string::npos) << answer;
+        EXPECT_EQ(port.isStale(), row.staleAfter);
+    }
+    port.setTickSource(&ComOperation::TickCount);
+}
+
+TEST_F(ComOperationTest, AnEarlierProbesLateAnswerDoesNotSynchroniseThePort)
+{
+    echoOff();
+    // Four times fast, as above. The first probe goes unanswered in its
+    // time, the command after it times out too, and the second probe meets
+    // the first one's answer before its own.
+    port.setTickSource([] { return ComOperation::TickCount() * 4; });
     firmware([](stick::Firmware& fw) {
         fw.setFault("+CPIN", {stick::Fault::Delay, 300, "", 1});
-        fw.setFault("+GCAP", {stick::Fault::Delay, 1000, "", 1});
+        fw.setFault("+GCAP", {stick::Fault::Delay, 1000, "", 2});
     });
     std::string answer;
     ASSERT_EQ(port.writeCom("AT+CPIN?\r", "+CPIN: ", 1, answer), COM_TIMEOUT);
-    ASSERT_EQ(port.writeCom("AT+CSQ\r", "+CSQ: ", 20, answer), COM_SUCCESS);
-    EXPECT_EQ(answer, "\r\n+CSQ: 20,99\r\n\r\nOK\r\n");
-    EXPECT_FALSE(port.isStale()) << "an answer with the command's prefix shows the port is in step";
+    ASSERT_EQ(port.writeCom("AT+CSQ\r", "+CSQ: ", 1, answer), COM_TIMEOUT);
+    ASSERT_EQ(port.writeCom("AT+CGMM\r", nullptr, 20, answer), COM_SUCCESS);
+    EXPECT_NE(answer.find("ND-3G200"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("+GCAP:"), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("+CSQ:"), std::string::npos) << answer;
     port.setTickSource(&ComOperation::TickCount);
 }
 

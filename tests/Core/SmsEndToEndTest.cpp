@@ -360,3 +360,50 @@ TEST_F(SmsEndToEnd, StickPulledDuringTheKeepUnreadRewritesLosesNothing)
         });
     }
 }
+
+TEST_F(SmsEndToEnd, StickPulledWhileTheSecondMemoryIsListedKeepsTheFirstOnesUnread)
+{
+    // Listing the SIM marks its unread messages read; the stick goes while
+    // the modem memory is listed, before any rewrite has started.
+    firmware([&](stick::Firmware& fw) {
+        for (int i = 0; i < 4; ++i)
+            sms(fw).store("SM", numbered(i), stick::TpduLengthOf(kUnread), i % 2);
+        sms(fw).store("ME", numbered(10), stick::TpduLengthOf(kUnread), 1);
+        fw.setFault("+CMGL", {stick::Fault::NoAnswer, 0, "", -1, 1});
+    });
+    auto lists = [this] {
+        return device->withFirmware([](stick::Firmware& fw) {
+            return std::count_if(fw.received().begin(), fw.received().end(),
+                                 [](const std::string& c) { return c.rfind("AT+CMGL", 0) == 0; });
+        });
+    };
+    auto before = lists();
+    auto listing = std::async(std::launch::async, [this] {
+        std::list<TSmsListItem> list;
+        return layer->SMSGetList(list);
+    });
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (lists() < before + 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(lists(), before + 2);
+    ComOperation::GetInstance()->cancel();
+    EXPECT_NE(listing.get(), 0) << "a cut-off list is no list";
+    device->unplug();
+    firmware([](stick::Firmware& fw) { fw.clearFaults(); });
+    ASSERT_TRUE(device->plugIn());
+    ASSERT_EQ(ComOperation::GetInstance()->openCom(device->portPath().c_str()), 0);
+
+    std::list<TSmsListItem> list;
+    ASSERT_EQ(layer->SMSGetList(list), 0);
+    EXPECT_EQ(list.size(), 5u);
+    int unreadListed = 0;
+    for (const auto& item : list)
+        unreadListed += item.nTag == 0;
+    EXPECT_EQ(unreadListed, 2);
+    firmware([&](stick::Firmware& fw) {
+        int unread = 0;
+        for (const auto& [index, m] : sms(fw).sim.slots)
+            unread += m.status == 0;
+        EXPECT_EQ(unread, 2) << "the SIM's unread ones unread again";
+    });
+}

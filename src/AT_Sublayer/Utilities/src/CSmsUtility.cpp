@@ -804,8 +804,21 @@ int CSmsUtility::InitList()
     m_sideTable.clear();
     m_listLoaded = false;
 
+    auto keepUnread = [this](const TMessageListItem& item) {
+        const TTpduData& t = item.item.pdu.tpdu;
+        if ((item.storage != SMS_STORE_SIM && item.storage != SMS_STORE_ME) || t.type != TPDU_DELIVER ||
+            ClassOf(t) == 0 || IsEightBitDeliver(t))
+            return false;
+        return item.item.status == 0 || (item.item.status == 1 && m_pendingUnread.count(item.item.pduText) != 0);
+    };
     std::list<TMessageListItem> listed;
     int rc = GetMessageList(SMS_STORE_SIM | SMS_STORE_ME | SMS_STORE_PC, 4, listed);
+    // The memories listed so far now hold their unread messages as read:
+    // remember them before anything can cut this list off.
+    for (const auto& item : listed) {
+        if (item.item.status == 0 && keepUnread(item))
+            m_pendingUnread.insert(item.item.pduText);
+    }
     if (rc != 0)
         return rc;
 
@@ -845,13 +858,6 @@ int CSmsUtility::InitList()
     // part way (the stick pulled), the list is not what the modem holds:
     // the failure is the answer, and the next list finds every message and
     // makes unread again those this one had not come to.
-    auto keepUnread = [this](const TMessageListItem& item) {
-        const TTpduData& t = item.item.pdu.tpdu;
-        if ((item.storage != SMS_STORE_SIM && item.storage != SMS_STORE_ME) || t.type != TPDU_DELIVER ||
-            ClassOf(t) == 0 || IsEightBitDeliver(t))
-            return false;
-        return item.item.status == 0 || (item.item.status == 1 && m_pendingUnread.count(item.item.pduText) != 0);
-    };
     for (auto& item : listed) {
         if (keepUnread(item)) {
             item.item.status = 0;
