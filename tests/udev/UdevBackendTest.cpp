@@ -250,8 +250,9 @@ TEST_F(UdevBackend, ModemModeStickPublishesItsPortAndItsRemovalReachesTheWatcher
     EXPECT_TRUE(services(QStringLiteral("ZKWMassStorageDriver64")).isEmpty());
     ASSERT_TRUE(spinUntil([&] { return detector.watchedDevices() == 1; }));
 
-    // The interface's counters answer the ECM client.
-    EXPECT_EQ(getConnectStatus(), 1);
+    // The interface's counters answer the ECM client (its device may come a
+    // udev event after the port's).
+    EXPECT_TRUE(spinUntil([&] { return getConnectStatus() == 1; }));
     EXPECT_EQ(getConnectStatistics(), (uint64_t(6) << 32) | 77u) << "32-bit counters wrap";
     EXPECT_EQ(getSentPktSize(), 1500);
 
