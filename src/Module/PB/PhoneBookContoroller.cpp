@@ -844,7 +844,11 @@ void PhoneBookContoroller::actionEdit()
     PBRecord record;
     if (_arrayCurrentSelectIndex.size() == 1 && _arrayCurrentSelectIndex.first() < list.size())
         record = list.at(_arrayCurrentSelectIndex.first());
-    _txtName->setText(PBText(record, kPBName));
+    {
+        // Cut once the popup shows the record's store, not the one chosen last.
+        const QSignalBlocker block(_txtName);
+        _txtName->setText(PBText(record, kPBName));
+    }
     _txtNumber->setText(PBText(record, kPBNumber));
     openEditSheet(ids("IDS_EDIT_CONTACT"), false, _nCurrentStoreSelected, false);
 }
@@ -1273,7 +1277,11 @@ void PhoneBookContoroller::handlePBSave(const platform::Notification& note)
     if (!m_localLoaded || note.userInfo.isEmpty())
         return;
     const QVariantMap record = note.userInfo.value(QString::fromLatin1(kValueObjectKey)).toMap();
-    _txtName->setText(record.value(kPBName).toString());
+    {
+        // Cut once the popup shows the target store.
+        const QSignalBlocker block(_txtName);
+        _txtName->setText(record.value(kPBName).toString());
+    }
     _txtNumber->setText(record.value(kPBNumber).toString());
     bool ok = false;
     int store = record.value(kPBStore).toInt(&ok);
