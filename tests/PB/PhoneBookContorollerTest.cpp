@@ -371,6 +371,26 @@ TEST_F(Page, AComputerNameLongerThanTheSimsLimitIsKeptWhenTheSheetOpens)
     EXPECT_EQ(page->nameField()->text(), longName);
 }
 
+TEST_F(Page, AnEditChangesTheContactItOpenedWithEvenWhenTheViewMovesMeanwhile)
+{
+    seedSim({{1, "0301", "Simon"}});
+    writeLocal({{"Dora", "0404"}});
+    ASSERT_TRUE(startPage());
+    page->storeList()->selectItemByIndex(PB_STORE_LOCAL);
+    selectRows({0});
+    click(page->editButton());
+    type(page->nameField(), "Dorothea");
+    // A storage answer (a retry after a busy SIM, say) brings the SIM store back into view.
+    shell->sendASyncWorkMessage(MESSAGE_PB_GET_STORAGE_INFO);
+    ASSERT_TRUE(spinUntil([&] { return page->currentStore() == PB_STORE_SIM; }));
+    click(page->editOKButton());
+    spinFor(100);
+    EXPECT_EQ(localOnDisk(), QStringList({"Dorothea|0404"}));
+    EXPECT_EQ(texts(page->localRecords()), QStringList({"Dorothea|0404"}));
+    EXPECT_EQ(texts(page->simRecords()), QStringList({"Simon|0301"}));
+    EXPECT_EQ(simOnStick().at(1), "Simon|0301");
+}
+
 TEST_F(Page, ADamagedComputerFileIsMovedAsideBeforeAnythingIsWritten)
 {
     QFile damaged(localPath());
