@@ -342,6 +342,55 @@ TEST_F(Page, NamesAreCutToTheChosenStoresLimit)
     EXPECT_EQ(page->nameField()->text(), QString::fromUtf8("Борисборисб"));
 }
 
+TEST_F(Page, AComputerNameLongerThanTheSimsLimitIsKeptWhenTheSheetOpens)
+{
+    // 20 characters: more than the SIM's 14, within the computer's 40.
+    const QString longName = QStringLiteral("Abcdefghijklmnopqrst");
+    writeLocal({{longName, "0301"}});
+    ASSERT_TRUE(startPage());
+    // The sheet's popup was last on the SIM.
+    click(page->newButton());
+    ASSERT_EQ(page->editStorePopup()->currentIndex(), PB_STORE_SIM);
+    page->actionEditCancel();
+
+    page->storeList()->selectItemByIndex(PB_STORE_LOCAL);
+    selectRows({0});
+    click(page->editButton());
+    EXPECT_EQ(page->nameField()->text(), longName);
+    type(page->numberField(), "0302");
+    click(page->editOKButton());
+    EXPECT_EQ(localOnDisk(), QStringList({longName + "|0302"}));
+
+    // The same from the SMS page's save onto the computer.
+    page->storeList()->selectItemByIndex(PB_STORE_SIM);
+    click(page->newButton());
+    page->actionEditCancel();
+    platform::NotificationCenter::defaultCenter().post(
+        "PB_SAVE", nullptr, {{"VALUE_OBJECT", QVariantMap{{"PB_NUMBER", "0303"}, {"PB_NAME", longName}, {"PB_STORE", 1}}}});
+    ASSERT_TRUE(page->editSheet()->isVisible());
+    EXPECT_EQ(page->nameField()->text(), longName);
+}
+
+TEST_F(Page, AnEditChangesTheContactItOpenedWithEvenWhenTheViewMovesMeanwhile)
+{
+    seedSim({{1, "0301", "Simon"}});
+    writeLocal({{"Dora", "0404"}});
+    ASSERT_TRUE(startPage());
+    page->storeList()->selectItemByIndex(PB_STORE_LOCAL);
+    selectRows({0});
+    click(page->editButton());
+    type(page->nameField(), "Dorothea");
+    // A storage answer (a retry after a busy SIM, say) brings the SIM store back into view.
+    shell->sendASyncWorkMessage(MESSAGE_PB_GET_STORAGE_INFO);
+    ASSERT_TRUE(spinUntil([&] { return page->currentStore() == PB_STORE_SIM; }));
+    click(page->editOKButton());
+    spinFor(100);
+    EXPECT_EQ(localOnDisk(), QStringList({"Dorothea|0404"}));
+    EXPECT_EQ(texts(page->localRecords()), QStringList({"Dorothea|0404"}));
+    EXPECT_EQ(texts(page->simRecords()), QStringList({"Simon|0301"}));
+    EXPECT_EQ(simOnStick().at(1), "Simon|0301");
+}
+
 TEST_F(Page, ADamagedComputerFileIsMovedAsideBeforeAnythingIsWritten)
 {
     QFile damaged(localPath());

@@ -815,6 +815,7 @@ void PhoneBookContoroller::openEditSheet(const QString& title, bool addNew, int 
 void PhoneBookContoroller::closeEditSheet()
 {
     m_editBusy = false;
+    m_editRecord.reset();
     if (_editIndicator != nullptr)
         _editIndicator->hide();
     if (_winEdit != nullptr) {
@@ -844,7 +845,13 @@ void PhoneBookContoroller::actionEdit()
     PBRecord record;
     if (_arrayCurrentSelectIndex.size() == 1 && _arrayCurrentSelectIndex.first() < list.size())
         record = list.at(_arrayCurrentSelectIndex.first());
-    _txtName->setText(PBText(record, kPBName));
+    // The view may move while the sheet is up (a storage answer, a pending search).
+    m_editRecord = record;
+    {
+        // Cut once the popup shows the record's store, not the one chosen last.
+        const QSignalBlocker block(_txtName);
+        _txtName->setText(PBText(record, kPBName));
+    }
     _txtNumber->setText(PBText(record, kPBNumber));
     openEditSheet(ids("IDS_EDIT_CONTACT"), false, _nCurrentStoreSelected, false);
 }
@@ -886,11 +893,8 @@ void PhoneBookContoroller::actionEditOK()
         }
         return;
     }
-    // Change mode: the selected record of the shown list.
-    PBRecord record;
-    const PBRecordList& list = shownList();
-    if (_arrayCurrentSelectIndex.size() == 1 && _arrayCurrentSelectIndex.first() < list.size())
-        record = list.at(_arrayCurrentSelectIndex.first());
+    // Change mode: the record the sheet was opened with.
+    const PBRecord record = m_editRecord;
     if (record == nullptr) {
         alert(QStringLiteral("IDS_FAIL_TO_SAVE_CONTACT"), true);
         setEditBusy(false);
@@ -1002,7 +1006,7 @@ void PhoneBookContoroller::handleAddItem(const platform::Notification& note)
 void PhoneBookContoroller::editLocal(const PBRecord& record, const QString& name, const QString& number)
 {
     bool written = false;
-    if (PBIsTelNumber(number)) {
+    if (PBIsTelNumber(number) && _arrayLocalRecords.contains(record)) {
         PBRecordList candidate;
         candidate.reserve(_arrayLocalRecords.size());
         for (const PBRecord& r : _arrayLocalRecords) {
@@ -1273,7 +1277,11 @@ void PhoneBookContoroller::handlePBSave(const platform::Notification& note)
     if (!m_localLoaded || note.userInfo.isEmpty())
         return;
     const QVariantMap record = note.userInfo.value(QString::fromLatin1(kValueObjectKey)).toMap();
-    _txtName->setText(record.value(kPBName).toString());
+    {
+        // Cut once the popup shows the target store.
+        const QSignalBlocker block(_txtName);
+        _txtName->setText(record.value(kPBName).toString());
+    }
     _txtNumber->setText(record.value(kPBNumber).toString());
     bool ok = false;
     int store = record.value(kPBStore).toInt(&ok);

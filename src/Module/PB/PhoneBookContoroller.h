@@ -246,6 +246,8 @@ private:
     CNSFourImageButton* _btnEditOK = nullptr;
     CNSFourImageButton* _btnEditCancel = nullptr;
     bool m_editBusy = false;
+    // The record the sheet changes in change mode, taken when it opened.
+    PBRecord m_editRecord;
 
     PhoneBookSelectWindow* _winSelect = nullptr;
     CNSProgressBar* _progressBar = nullptr;
