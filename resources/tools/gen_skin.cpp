@@ -671,8 +671,8 @@ QImage panelBackground(int w, int h)
     return image;
 }
 
-// The SMS list's storage marks (16 x 16): a SIM card, the stick, a computer;
-// an unread message adds a blue dot.
+// The SMS list's storage marks (16 x 16): the contacts page's SIM card and
+// computer, and the stick; an unread message adds a blue dot.
 enum class Store { Sim, Me, Pc };
 QImage smsStoreIcon(Store store, bool unread)
 {
@@ -683,28 +683,16 @@ QImage smsStoreIcon(Store store, bool unread)
     p.setPen(QPen(ink, 1.2));
     p.setBrush(kFaces[1].bottom);
     switch (store) {
-    case Store::Sim: {
-        QPainterPath card;
-        card.moveTo(4.5, 1.5);
-        card.lineTo(10, 1.5);
-        card.lineTo(13.5, 5);
-        card.lineTo(13.5, 14.5);
-        card.lineTo(4.5, 14.5);
-        card.closeSubpath();
-        p.drawPath(card);
-        p.setBrush(kFaces[2].top);
-        p.drawRect(QRectF(6.5, 7.5, 5, 4.5));
+    case Store::Sim:
+        drawGlyph(p, Glyph::Sim, QRectF(0, 0, 16, 16), ink);
         break;
-    }
     case Store::Me:
         p.drawRoundedRect(QRectF(5, 1.5, 6, 13), 2, 2);
         p.setBrush(ink);
         p.drawRect(QRectF(6.5, 0.5, 3, 1.5));
         break;
     case Store::Pc:
-        p.drawRoundedRect(QRectF(1.5, 2.5, 13, 9), 1.5, 1.5);
-        p.drawLine(QPointF(8, 11.5), QPointF(8, 14));
-        p.drawLine(QPointF(4.5, 14.5), QPointF(11.5, 14.5));
+        drawGlyph(p, Glyph::Pc, QRectF(0, 0, 16, 16), ink);
         break;
     }
     if (unread) {
