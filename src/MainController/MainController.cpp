@@ -23,6 +23,7 @@
 #include "ImageTabItemAgent.h"
 #include "ImageTabViewBar.h"
 #include "MainContentView.h"
+#include "ModuleNotifications.h"
 #include "NotificationCenter.h"
 #include "PluginManager.h"
 #include "SettingItemAgent.h"
@@ -34,15 +35,8 @@
 namespace {
 
 // Notifications between the modules and the shell.
-constexpr const char kPinStatusUpdate[] = "PIN_STATUS_UPDATE";
-constexpr const char kPinStatusKey[] = "PIN STATUS";
-constexpr const char kNetworkInfoUpdate[] = "NETWROKINFO_UPDATE";
 constexpr const char kSelModeKey[] = "SELMODE";
 constexpr const char kSpnNameKey[] = "SPNNAME";
-constexpr const char kConnectorReady[] = "CONNECTOR_READY";
-constexpr const char kModuleTabChanged[] = "module_tab_changed";
-constexpr const char kConnectState[] = "CONNECT_STATE";
-constexpr const char kKeyValueObject[] = "KEY_VALUE_OBJECT";
 constexpr int kConnectStateDisconnected = 3;
 
 // The window's layout: the tab bar on top, the pages below it, the status strip at the bottom.

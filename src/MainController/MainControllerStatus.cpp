@@ -22,6 +22,7 @@
 #include "CommonFunction.h"
 #include "ConvertUtilty.h"
 #include "MainController.h"
+#include "ModuleNotifications.h"
 #include "NetworkOperator.h"
 #include "NotificationCenter.h"
 #include "SettingsController.h"
@@ -38,7 +39,6 @@ constexpr int kStatusLabelWidth = 193;
 constexpr int kBearerLabelWidth = 80;
 constexpr int kSmsCycleMs = 2000;
 
-constexpr const char kKeyValueObject[] = "KEY_VALUE_OBJECT";
 constexpr const char kValueObject[] = "VALUE_OBJECT";
 constexpr const char kKeyStorage[] = "KEY_STORAGE";
 

@@ -56,9 +56,9 @@ protected:
         g_bFlagFirstStatistic = false;
         platform::InterfaceCounters::install(counters);
         counters->set("lo", 1000, 1000);
-        for (const QString& name : {QString::fromLatin1(kConnectStateNotification), QString::fromLatin1(kNotifyTrafficStatistics)})
+        for (const QString& name : {QString::fromLatin1(kConnectState), QString::fromLatin1(kNotifyTrafficStatistics)})
             platform::NotificationCenter::defaultCenter().addObserver(&recorder, name, [this](const platform::Notification& n) {
-                if (n.name == QLatin1String(kConnectStateNotification))
+                if (n.name == QLatin1String(kConnectState))
                     states.push_back(n.userInfo.value(QString::fromLatin1(kKeyValueObject)).toInt());
                 else
                     figures = n.userInfo.value(QString::fromLatin1(kKeyForNotifyTrafficStatistics)).toStringList();

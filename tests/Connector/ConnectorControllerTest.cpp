@@ -16,7 +16,7 @@ const QString kStats = QString::fromLatin1(MESSAGE_CONNECT_GET_STATISTICS);
 const QString kBearer = QString::fromLatin1(NETWORK_GET_BEARER);
 const QString kDial = QString::fromLatin1(MESSAGE_MANUAL_CONNCT_ECM);
 const QString kHangUp = QString::fromLatin1(MESSAGE_MANUAL_DISCONNCT_ECM);
-const QString kState = QString::fromLatin1(kConnectStateNotification);
+const QString kState = QString::fromLatin1(kConnectState);
 const QString kValue = QString::fromLatin1(kKeyValueObject);
 const QString kImsi = QStringLiteral("262019876543210");
 

@@ -54,7 +54,7 @@ protected:
         platform::InterfaceCounters::install(counters);
         counters->set("lo", 1000, 1000);
         auto& center = platform::NotificationCenter::defaultCenter();
-        center.addObserver(&recorder, QString::fromLatin1(kConnectStateNotification), [this](const platform::Notification& n) {
+        center.addObserver(&recorder, QString::fromLatin1(kConnectState), [this](const platform::Notification& n) {
             states.push_back(n.userInfo.value(QString::fromLatin1(kKeyValueObject)).toInt());
         });
         center.addObserver(&recorder, QString::fromLatin1(MESSAGE_CONNECT_GET_STATISTICS), [this](const platform::Notification& n) {

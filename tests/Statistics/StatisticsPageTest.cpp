@@ -107,7 +107,7 @@ protected:
         TrafficStatics store;
         ASSERT_TRUE(store.updateDateStatisticsWithItem(item, QDateTime(QDate::fromString(day, Qt::ISODate), QTime(9, 0))));
     }
-    void state(int value) { post(kConnectStateNotification, {{kKeyValueObject, value}}); }
+    void state(int value) { post(kConnectState, {{kKeyValueObject, value}}); }
     void traffic(int up, int down, const QStringList& figures = {"00:00:05", "1.0 KB/S", "2.0 KB/S", "3.0 KB", "4.0 KB", "7.0 KB"})
     {
         post(kNotifyTrafficStatistics, {{kKeyForNotifyTrafficStatistics, figures}, {kKeyForUpRate, up}, {kKeyForDownRate, down}});
@@ -246,7 +246,7 @@ TEST_F(StatisticsPage, TheFiguresAndTheChartFollowTheConnection)
 TEST_F(StatisticsPage, AStateWithoutAValueChangesNothing)
 {
     state(CONNECTOR_CONNECT_STATE_CONNECTED);
-    post(kConnectStateNotification, {});
+    post(kConnectState, {});
     EXPECT_TRUE(page->isChartDrawing());
 }
 

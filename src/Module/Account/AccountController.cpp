@@ -25,6 +25,7 @@
 #include "ConvertUtilty.h"
 #include "CUssdUility.h"
 #include "ImageTabItemAgent.h"
+#include "ModuleNotifications.h"
 #include "NSTextFieldEx.h"
 #include "NotificationCenter.h"
 #include "SelectList.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr const char kModuleTabChanged[] = "module_tab_changed";
 constexpr const char kEntryPage[] = "ACCOUNT_TAB_COMMON";
 constexpr const char kHistoryPage[] = "ACCOUNT_TAB_HISTORY";
 constexpr const char kSeparator[] = "---------------------\r\n";

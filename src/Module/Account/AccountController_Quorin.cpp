@@ -19,6 +19,7 @@
 #include "CNSTableView.h"
 #include "CommonFunction.h"
 #include "ImageTabItemAgent.h"
+#include "ModuleNotifications.h"
 #include "NotificationCenter.h"
 #include "PropertyList.h"
 #include "WorkNotification.h"
@@ -28,7 +29,6 @@ namespace {
 
 const QString kName = QStringLiteral("USSD_NAME");
 const QString kCode = QStringLiteral("USSD_CODE");
-constexpr const char kModuleTabChanged[] = "module_tab_changed";
 constexpr int kViewWidth = 660;
 constexpr int kViewHeight = 356;
 const QString kDuplicateName = QStringLiteral("A command with this Name already exists.");

@@ -64,7 +64,7 @@ ConnectSetting::ConnectSetting(AppConfig* config) : m_config(config)
     _isReset = true;
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, latin(kConnectorReady), [this](const platform::Notification& n) { handleConnectionReady(n); });
-    center.addObserver(this, latin(kConnectStateNotification),
+    center.addObserver(this, latin(kConnectState),
                        [this](const platform::Notification& n) { handleConnectStateChange(n); });
     center.addObserver(this, latin(kSelectedProfileIndex),
                        [this](const platform::Notification& n) { handleNotifyConnectionProfileSelected(n); });

@@ -659,7 +659,7 @@ void ConnectorController::sendModuleNotificationConnectStateChange(int state)
         post(kSelectedProfileIndex, {{latin(kKeyForProfileIndex), -1}});
     }
     nLastState = state;
-    post(kConnectStateNotification, {{latin(kKeyValueObject), state}});
+    post(kConnectState, {{latin(kKeyValueObject), state}});
 }
 
 // --- traffic ----------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "APNInfo.h"
+#include "ModuleNotifications.h"
 #include "NetworkOperator.h" // g_connectState, g_bFlagFirstStatistic
 #include "WorkNotification.h"
 
@@ -28,9 +29,9 @@ enum {
     CONNECTOR_CONNECT_STATE_DISCONNECTED = 3,
 };
 
-// Posted on every change of the published state.
-inline constexpr const char kConnectStateNotification[] = "CONNECT_STATE";
-inline constexpr const char kKeyValueObject[] = "KEY_VALUE_OBJECT";
+// "CONNECT_STATE" (posted on every change of the published state),
+// "KEY_VALUE_OBJECT", "CONNECTOR_READY" and "NETWROKINFO_UPDATE" are in
+// ModuleNotifications.h.
 
 // The profile list, operator profiles first (profile page to Connect page).
 inline constexpr const char kConnectionUpdateProfile[] = "CONNECTION_UPDATE_PROFILE";
@@ -55,9 +56,6 @@ inline constexpr const char kNotifyTrafficStatistics[] = "NOTIFY_TRAFFIC_STATIST
 inline constexpr const char kKeyForNotifyTrafficStatistics[] = "KEY_FOR_NOTIFY_TRAFFIC_STATISTICS";
 inline constexpr const char kKeyForUpRate[] = "KEY_FOR_NOTIFY_TRAFFIC_STATISTICS_UPDATA_RATE";
 inline constexpr const char kKeyForDownRate[] = "KEY_FOR_NOTIFY_TRAFFIC_STATISTICS_DOWNDATA_RATE";
-
-inline constexpr const char kConnectorReady[] = "CONNECTOR_READY";
-inline constexpr const char kNetworkInfoUpdate[] = "NETWROKINFO_UPDATE";
 
 // The bearer code of an LTE network.
 inline constexpr int kBearerLte = 7;

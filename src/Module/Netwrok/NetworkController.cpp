@@ -20,6 +20,7 @@
 #include "CNSWaitingWindow.h"
 #include "CommonFunction.h"
 #include "ConvertUtilty.h"
+#include "ModuleNotifications.h"
 #include "NotificationCenter.h"
 #include "PageControls.h"
 #include "SettingItemAgent.h"
@@ -29,11 +30,6 @@
 
 namespace {
 
-constexpr const char kNetworkInfoUpdate[] = "NETWROKINFO_UPDATE";
-constexpr const char kPinStatusUpdate[] = "PIN_STATUS_UPDATE";
-constexpr const char kPinStatusKey[] = "PIN STATUS";
-constexpr const char kConnectState[] = "CONNECT_STATE";
-constexpr const char kKeyValueObject[] = "KEY_VALUE_OBJECT";
 constexpr int kPinStatusNoSim = 2;
 constexpr int kPinStatusPukRequired = 3;
 constexpr int kConnectStateConnected = 2;

@@ -27,6 +27,7 @@
 #include "CommonFunction.h"
 #include "ConvertUtilty.h"
 #include "ImageTabItemAgent.h"
+#include "ModuleNotifications.h"
 #include "NotificationCenter.h"
 #include "PBTableModel.h"
 #include "PhoneBookSelectWindow.h"
@@ -41,7 +42,6 @@ namespace {
 constexpr const char kPBSave[] = "PB_SAVE";
 constexpr const char kPhonebookUpdate[] = "PHONEBOOK_UPDATE";
 constexpr const char kSmsSend[] = "SMS_SEND";
-constexpr const char kKeyValueObject[] = "KEY_VALUE_OBJECT";
 
 constexpr double kListSeconds = 3.0;
 constexpr double kSearchSeconds = 0.2;

@@ -14,6 +14,7 @@
 #include "CNSSheet.h"
 #include "CommonFunction.h"
 #include "ConvertUtilty.h"
+#include "ModuleNotifications.h"
 #include "NotificationCenter.h"
 #include "PageControls.h"
 #include "SettingItemAgent.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr const char kPinStatusUpdate[] = "PIN_STATUS_UPDATE";
-constexpr const char kPinStatusKey[] = "PIN STATUS";
 
 constexpr double kRecheckSeconds = 1.0;
 constexpr double kRetrySeconds = 1.0;

@@ -115,7 +115,7 @@ StatisticsController::StatisticsController(Options options) : m_clock(std::move(
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, latin(kNotifyTrafficStatistics),
                        [this](const platform::Notification& n) { handleNotifyTrafficStatistics(n); });
-    center.addObserver(this, latin(kConnectStateNotification),
+    center.addObserver(this, latin(kConnectState),
                        [this](const platform::Notification& n) { handleConnectStateChange(n); });
     center.addObserver(this, latin(kConnectorReady), [this](const platform::Notification&) { handleConnectionReady(); });
     center.addObserver(this, latin(kDrawChartNotification),
