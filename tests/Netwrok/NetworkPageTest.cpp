@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include "CNSFourImageButton.h"
@@ -318,15 +319,48 @@ TEST_F(NetworkPage, AfterAResetTheNextStartShowsTheModemsSelectionAgain)
     EXPECT_FALSE(page->applyButton()->isEnabled());
 }
 
-TEST_F(NetworkPage, AFailingInitIsAskedTenMoreTimesThenThePageStaysDisabled)
+// The start-up request and the mode read, refused by the modem many times over.
+struct RefusedStartRow {
+    const char* name;
+    const char* command;
+    int passFirst; // matching commands that pass before the refusals
+    const char* message;
+};
+
+class RefusedStart : public NetworkPage, public ::testing::WithParamInterface<RefusedStartRow> {};
+
+TEST_P(RefusedStart, IsAskedAgainEverySecondUntilTheModemTakesIt)
+{
+    const RefusedStartRow& row = GetParam();
+    plugAndInit([&](stick::Firmware& fw) { fw.setFault(row.command, {stick::Fault::Error, 0, "", 15, row.passFirst}); });
+    QElapsedTimer clock;
+    clock.start();
+    page->initModule();
+    ASSERT_TRUE(spinUntil([&] { return page->selectionMatrix()->isEnabled(); }, 20000));
+    EXPECT_EQ(count(row.message), 16);
+    EXPECT_GE(clock.elapsed(), 15 * 1000 * kScale * 0.8); // a second between the tries
+    EXPECT_TRUE(waitFor(QStringLiteral("NETWROKINFO_UPDATE"), 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RefusedStart,
+                         ::testing::Values(RefusedStartRow{"Init", "+CREG=2", 0, MESSAGE_NETWORK_INIT},
+                                           // the band read before it passes
+                                           RefusedStartRow{"ModeRead", "+SYSSEL?", 1, NETWORK_GET_MODE}),
+                         [](const ::testing::TestParamInfo<RefusedStartRow>& info) { return std::string(info.param.name); });
+
+TEST_F(NetworkPage, AResetStopsTheRetriesOfAStartTheModemNeverTakes)
 {
     plugAndInit([](stick::Firmware& fw) { fw.feature<stick::SimFeature>().card = stick::SimFeature::Card::Absent; });
     page->initModule();
-    ASSERT_TRUE(waitFor(MESSAGE_NETWORK_INIT, 1 + NetworkController::kRetryLimit));
-    spinFor(200);
-    EXPECT_EQ(count(MESSAGE_NETWORK_INIT), 1 + NetworkController::kRetryLimit);
+    // Past the ten retries an earlier version gave up after.
+    ASSERT_TRUE(waitFor(MESSAGE_NETWORK_INIT, 20));
     EXPECT_FALSE(page->selectionMatrix()->isEnabled());
     EXPECT_EQ(count(QStringLiteral("NETWROKINFO_UPDATE")), 0);
+    page->reset();
+    spinFor(100); // an answer on the way may still come
+    const int afterReset = count(MESSAGE_NETWORK_INIT);
+    spinFor(200);
+    EXPECT_EQ(count(MESSAGE_NETWORK_INIT), afterReset);
 }
 
 TEST(NetworkListFilter, LaterEntriesOfANumericNameGoExceptTheCurrentOne)

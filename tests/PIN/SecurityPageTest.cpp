@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 
@@ -167,6 +168,124 @@ TEST_F(SecurityPage, ThreeWrongPinsBlockTheSimAndThePukSetsANewPin)
     EXPECT_EQ(feature<stick::SimFeature>([](stick::SimFeature& sim) { return sim.pin; }), kNewPin.toStdString());
     EXPECT_FALSE(page->modifySheet()->isVisible());
     expectNoCodeLogged();
+}
+
+// After a refused code each sheet opens again, emptied, with what the SIM has left.
+TEST_F(SecurityPage, EachCodeSheetComesBackWithTheAttemptsTheSimHasLeft)
+{
+    const QString two = qtTrId("IDS_PIN_REMAINING").arg(2);
+    plugAndInit(lockedSim);
+    start();
+    ASSERT_TRUE(waitVerifySheet());
+
+    // The PIN asked at the start.
+    verify(QStringLiteral("1111"));
+    ASSERT_TRUE(waitForMessage(qtTrId("IDS_INCORRECT_CODE")));
+    ASSERT_TRUE(spinUntil([&] { return page->verifyErrorInfo()->text() == two; }));
+    EXPECT_TRUE(page->verifySheet()->isVisible());
+    EXPECT_TRUE(page->verifyField()->isEnabled());
+    EXPECT_TRUE(page->verifyField()->text().isEmpty());
+    EXPECT_FALSE(page->verifyOK()->isEnabled());
+    closeMessages();
+    verify(kPin);
+    ASSERT_TRUE(spinUntil([&] { return simReady() && !page->verifySheet()->isVisible(); }));
+
+    // Change PIN with a wrong old PIN.
+    ASSERT_TRUE(spinUntil([&] { return page->changePinButton()->isEnabled(); }));
+    QTest::mouseClick(page->changePinButton(), Qt::LeftButton);
+    type(page->modifyField(), QStringLiteral("1111"));
+    type(page->newPinField1(), kNewPin);
+    type(page->newPinField2(), kNewPin);
+    QTest::mouseClick(page->modifyOK(), Qt::LeftButton);
+    ASSERT_TRUE(waitForMessage(qtTrId("IDS_INCORRECT_CODE")));
+    ASSERT_TRUE(spinUntil([&] { return page->modifyErrorInfo()->text() == two; }));
+    EXPECT_TRUE(page->modifySheet()->isVisible());
+    EXPECT_EQ(page->activeWindow(), PINController::PINCONTROLLER_ACTIVE_WIN_CHANGE);
+    for (CNSSecureTextField* field : {page->modifyField(), page->newPinField1(), page->newPinField2()}) {
+        EXPECT_TRUE(field->isEnabled());
+        EXPECT_TRUE(field->text().isEmpty());
+    }
+    closeMessages();
+    QTest::mouseClick(page->modifyCancel(), Qt::LeftButton);
+
+    // The lock switched off with a wrong PIN.
+    ASSERT_TRUE(spinUntil([&] { return page->pinEnableBox()->isEnabled() && page->pinEnableBox()->isChecked(); }));
+    QTest::mouseClick(page->pinEnableBox(), Qt::LeftButton);
+    QTest::mouseClick(page->applyButton(), Qt::LeftButton);
+    verify(QStringLiteral("1111"));
+    ASSERT_TRUE(waitForMessage(qtTrId("IDS_INCORRECT_CODE")));
+    ASSERT_TRUE(spinUntil([&] { return page->verifyErrorInfo()->text() == qtTrId("IDS_PIN_REMAINING").arg(1); }));
+    EXPECT_EQ(page->activeWindow(), PINController::PINCONTROLLER_ACTIVE_WIN_ENABLE);
+    EXPECT_TRUE(page->verifyField()->isEnabled());
+    closeMessages();
+    verify(kPin);
+    ASSERT_TRUE(waitForMessage(qtTrId("IDS_SETTING_OK")));
+    closeMessages();
+    EXPECT_FALSE(feature<stick::SimFeature>([](stick::SimFeature& sim) { return sim.lockEnabled; }));
+    expectNoCodeLogged();
+}
+
+TEST_F(SecurityPage, TheThirdWrongPinLeadsToThePukSheetOnceTheUserHasReadIt)
+{
+    plugAndInit(lockedSim);
+    start();
+    for (int left : {2, 1}) {
+        verify(QStringLiteral("1111"));
+        ASSERT_TRUE(waitForMessage(qtTrId("IDS_INCORRECT_CODE")));
+        ASSERT_TRUE(spinUntil([&] { return page->verifyErrorInfo()->text() == qtTrId("IDS_PIN_REMAINING").arg(left); }));
+        closeMessages();
+    }
+    verify(QStringLiteral("1111"));
+    ASSERT_TRUE(waitForMessage(qtTrId("IDS_PIN_BLOCKED")));
+    spinFor(100);
+    EXPECT_TRUE(page->verifySheet()->isVisible()); // under the message until it is closed
+    closeMessages();
+    ASSERT_TRUE(spinUntil([&] { return page->modifySheet()->isVisible(); }));
+    EXPECT_FALSE(page->verifySheet()->isVisible());
+    EXPECT_EQ(page->activeWindow(), PINController::PINCONTROLLER_ACTIVE_WIN_PUK);
+    EXPECT_EQ(page->modifyTitle()->text(), qtTrId("IDS_PUK_CODE"));
+    EXPECT_EQ(pinStatuses(), (QList<int>{5, 3}));
+    type(page->modifyField(), kPuk);
+    type(page->newPinField1(), kNewPin);
+    type(page->newPinField2(), kNewPin);
+    QTest::mouseClick(page->modifyOK(), Qt::LeftButton);
+    ASSERT_TRUE(spinUntil([&] { return pinStatuses().endsWith(1); }));
+    EXPECT_TRUE(simReady());
+}
+
+// Answers as the worker gives them: the user cancels before the refresh comes.
+TEST_F(SecurityPage, ASheetCancelledBeforeItsRefreshArrivesStaysClosed)
+{
+    page->initModule();
+    auto check = [](int pinLeft) {
+        platform::NotificationCenter::defaultCenter().post(
+            MESSAGE_PIN_CHECK_STATE, nullptr, {{kValueObjectKey, QVariant::fromValue(BLPinCheckState{2, pinLeft, 10})}});
+    };
+    check(3);
+    ASSERT_TRUE(page->verifySheet()->isVisible());
+    platform::NotificationCenter::defaultCenter().post(MESSAGE_PIN_VERIFY, nullptr, {{kErrorCodeKey, 14}});
+    closeMessages();
+    QTest::mouseClick(page->verifyCancel(), Qt::LeftButton);
+    check(2); // the refresh's answer
+    EXPECT_FALSE(page->verifySheet()->isVisible());
+    EXPECT_EQ(pinStatuses(), (QList<int>{5, 3}));
+    // Unblock asks again, and that answer opens the sheet.
+    check(2);
+    EXPECT_TRUE(page->verifySheet()->isVisible());
+    EXPECT_EQ(page->verifyErrorInfo()->text(), qtTrId("IDS_PIN_REMAINING").arg(2));
+}
+
+TEST_F(SecurityPage, ALockReadTheModemRefusesIsAskedAgainEverySecondUntilItIsRead)
+{
+    plugAndInit([](stick::Firmware& fw) { fw.setFault("+CLCK=\"SC\",2", {stick::Fault::Error, 0, "", 15}); });
+    QElapsedTimer clock;
+    clock.start();
+    start();
+    ASSERT_TRUE(spinUntil([&] { return page->pinEnableBox()->isEnabled(); }));
+    EXPECT_EQ(count(MESSAGE_PIN_GET_STATE), 16);
+    // Fifteen waits of a second at the tests' scale.
+    EXPECT_GE(clock.elapsed(), 15 * 1000 * kScale * 0.8);
+    EXPECT_FALSE(page->pinEnableBox()->isChecked());
 }
 
 TEST_F(SecurityPage, TheSettingsPageSwitchesTheLockAndChangesThePin)

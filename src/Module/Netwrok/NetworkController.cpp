@@ -324,8 +324,6 @@ void NetworkController::reset()
     _timerQueryNetworkInfo->stop();
     m_timerInitRetry->stop();
     m_timerModeRetry->stop();
-    m_initRetryCount = 0;
-    m_modeRetryCount = 0;
     _hasLastNetworkInfo = false;
     if (_winWaiting != nullptr)
         _winWaiting->closeMe();
@@ -361,26 +359,15 @@ void NetworkController::sendSetMode(int businessMode)
     send(NETWORK_SET_MODE, businessMode);
 }
 
-bool NetworkController::retryLater(QTimer* timer, int& count)
-{
-    if (++count > kRetryLimit) {
-        count = 0;
-        return false;
-    }
-    timer->start(scaled(kRetrySeconds));
-    return true;
-}
-
 // --- start-up chain ------------------------------------------------------------------
 
 void NetworkController::handleNotifyNetworkInit(const platform::Notification& note)
 {
+    // Asked again until the modem takes it (a SIM may be ready late); a reset stops it.
     if (WorkNotification::GetErrorCode(note.userInfo) != 0) {
-        if (!retryLater(m_timerInitRetry, m_initRetryCount))
-            CNSLOG(CNSLOG_ERROR, "network init failed %d times; the network page stays disabled", kRetryLimit + 1);
+        m_timerInitRetry->start(scaled(kRetrySeconds));
         return;
     }
-    m_initRetryCount = 0;
     startQueryTimer();
     send(NETWORK_GET_BAND);
 }
@@ -396,12 +383,9 @@ void NetworkController::handleNotifyNetworkGetBand(const platform::Notification&
 void NetworkController::handleNotifyNetworkGetMode(const platform::Notification& note)
 {
     if (WorkNotification::GetErrorCode(note.userInfo) != 0) {
-        if (!retryLater(m_timerModeRetry, m_modeRetryCount))
-            CNSLOG(CNSLOG_ERROR, "network mode read failed %d times; the network page stays disabled",
-                   kRetryLimit + 1);
+        m_timerModeRetry->start(scaled(kRetrySeconds));
         return;
     }
-    m_modeRetryCount = 0;
     _nMode = WorkNotification::GetValueObject(note.userInfo).toInt();
     _nNetworkModePref = rowForBusinessMode(_nMode);
     _matrixModePref->selectCellAtRow(_nNetworkModePref);

@@ -38,9 +38,6 @@ public:
     // The two tabs.
     static constexpr const char* kSelectionTab = "networkSelection";
     static constexpr const char* kSearchTab = "networkSearch";
-    // Re-reads the modem could not answer yet, each asked again after a second.
-    static constexpr int kRetryLimit = 10;
-
     NetworkController();
     ~NetworkController() override;
 
@@ -118,9 +115,6 @@ private:
     void send(const char* message, const QVariant& value = QVariant());
     // Sends the mode request, unless the mode row names no mode.
     void sendSetMode(int businessMode);
-    // A start-up read the modem could not answer yet, asked again after a
-    // second; false once it has failed too often (the count starts over).
-    bool retryLater(QTimer* timer, int& count);
     void startQueryTimer();
     void settingEnabled(bool enabled);
     void updateApplyBtnState();
@@ -138,10 +132,9 @@ private:
     bool _hasLastNetworkInfo = false;
     QString _LastOperatorName;
     QTimer* _timerQueryNetworkInfo = nullptr;
+    // The start-up request and the mode read, asked again a second after a failure.
     QTimer* m_timerInitRetry = nullptr;
     QTimer* m_timerModeRetry = nullptr;
-    int m_initRetryCount = 0;
-    int m_modeRetryCount = 0;
     QList<BLNetworkListItem> _arrayNetworkListData;
     QList<QVariantMap> _arrayNetworkTableInfo;
     bool _hasResultList = false;

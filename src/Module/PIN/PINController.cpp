@@ -255,8 +255,9 @@ void PINController::reset()
     m_timerCheckRetry->stop();
     m_timerReopenVerify->stop();
     m_timerReopenModify->stop();
-    m_lockRetryCount = 0;
     m_stateRetryCount = 0;
+    m_refreshPending = false;
+    m_refreshCancelled = false;
     setSettingEnabled(false);
     _btnUnblockPIN->hide();
     _blRequestPinEnable = false;
@@ -336,6 +337,14 @@ void PINController::handleNotifyCheckPin(const platform::Notification& note)
     _simStateInfo = value.value<BLPinCheckState>();
     _hasSimState = true;
     const int state = _simStateInfo.nState;
+    if (m_refreshPending) {
+        m_refreshPending = false;
+        // The user closed the sheet while its refresh was on the way: it stays closed.
+        if (m_refreshCancelled) {
+            m_refreshCancelled = false;
+            return;
+        }
+    }
     if (state <= 17)
         m_stateRetryCount = 0;
 
@@ -664,6 +673,7 @@ void PINController::actionModifyOrVerifyPUK()
 
 void PINController::actionCancelVerifyPin()
 {
+    m_refreshCancelled = m_refreshPending;
     if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_CHECK) {
         notifyUpdatePinState(PIN_STATUS_PUK_REQUIRED);
         _btnUnblockPIN->show();
@@ -674,6 +684,7 @@ void PINController::actionCancelVerifyPin()
 
 void PINController::actionCancelModifyOrVerifyPUK()
 {
+    m_refreshCancelled = m_refreshPending;
     if (_nCurrentActiveWindow == PINCONTROLLER_ACTIVE_WIN_PUK) {
         notifyUpdatePinState(PIN_STATUS_PIN_BLOCKED);
         _btnUnblockPIN->show();
@@ -688,10 +699,16 @@ void PINController::actionCancelModifyOrVerifyPUK()
 void PINController::handleNotifyPinVerify(const platform::Notification& note)
 {
     const int error = WorkNotification::GetErrorCode(note.userInfo);
-    if (isWrongCode(error) || error == WORKER_ERR_SIM_PUK_REQUIRED) {
+    if (isWrongCode(error)) {
         PageStopBusyBar(_progressIndicatorPINVerify);
-        showMessage(error == WORKER_ERR_SIM_PUK_REQUIRED ? "IDS_PIN_BLOCKED" : "IDS_INCORRECT_CODE",
-                    getCurrentActiveWin());
+        showMessage("IDS_INCORRECT_CODE", getCurrentActiveWin());
+        refreshSheets();
+    } else if (error == WORKER_ERR_SIM_PUK_REQUIRED) {
+        PageStopBusyBar(_progressIndicatorPINVerify);
+        // The PUK sheet follows once the user has read that the PIN is blocked.
+        if (g_APPShell != nullptr)
+            g_APPShell->messageOKWithSelector(qtTrId("IDS_PIN_BLOCKED"), getCurrentActiveWin(), "blockedSheetDidEnd",
+                                              QVariant(), this);
     } else {
         _timerVerifyPin->start(scaled(kRecheckSeconds));
     }
@@ -721,6 +738,7 @@ void PINController::handleNotifyChangePin(const platform::Notification& note)
     CNSLOG(CNSLOG_NORMAL, "+++++++++nErr = %d++++++++++", error);
     if (isWrongCode(error)) {
         showMessage("IDS_INCORRECT_CODE", getCurrentActiveWin());
+        refreshSheets();
     } else if (error == 1) {
         if (state == 3) {
             blocked();
@@ -731,6 +749,20 @@ void PINController::handleNotifyChangePin(const platform::Notification& note)
         blocked();
     }
     PageStopBusyBar(_progressIndicatorModifyOrPUK);
+}
+
+void PINController::refreshSheets()
+{
+    // The state check opens the sheet in use again, emptied, with the attempts the SIM has left.
+    m_refreshPending = true;
+    m_refreshCancelled = false;
+    sendCheckState();
+}
+
+void PINController::blockedSheetDidEnd(QWidget* /*sheet*/, int /*returnCode*/, const QVariant& /*context*/)
+{
+    if (_nCurrentActiveWindow != PINCONTROLLER_ACTIVE_WIN_NONE)
+        refreshSheets();
 }
 
 void PINController::blocked()
@@ -751,6 +783,7 @@ void PINController::handleNotifyPINEnable(const platform::Notification& note)
         sendCheckState();
     } else if (isWrongCode(error)) {
         showMessage("IDS_INCORRECT_CODE", getCurrentActiveWin());
+        refreshSheets();
     } else if (error == WORKER_ERR_SIM_PUK_REQUIRED) {
         blocked();
     } else {
@@ -765,11 +798,10 @@ void PINController::handleNotifyPINEnable(const platform::Notification& note)
 void PINController::handleNotifyGetPINState(const platform::Notification& note)
 {
     if (WorkNotification::GetErrorCode(note.userInfo) != 0) {
-        if (!retryLater(m_timerLockRetry, m_lockRetryCount))
-            CNSLOG(CNSLOG_ERROR, "the PIN lock state cannot be read; the page stays disabled");
+        // Asked again until it is read: the page stays disabled without it.
+        m_timerLockRetry->start(scaled(kRetrySeconds));
         return;
     }
-    m_lockRetryCount = 0;
     _blPinEnabled = ConvertUtilty::NSStringBOOLToBOOL(WorkNotification::GetValueObject(note.userInfo).toString());
     _checkPinEnable->setChecked(_blPinEnabled);
     setSettingEnabled(true);

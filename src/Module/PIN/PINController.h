@@ -48,7 +48,7 @@ public:
         PIN_STATUS_CODE_REQUIRED = 5,
         PIN_STATUS_MODEM_LOCKED = 6,
     };
-    // Retries of a state or lock read the modem could not give yet.
+    // Retries of a SIM state the modem could not read yet.
     static constexpr int kRetryLimit = 10;
     static constexpr int kFailedCheckLimit = 9999;
 
@@ -117,6 +117,8 @@ public slots:
     void callBackTextPinModifyOrPukTextChange();
     void callBackTextPinNewPin1TextChange();
     void callBackTextPinNewPin2TextChange();
+    // End action of the blocked-PIN message of the verify sheet.
+    Q_INVOKABLE void blockedSheetDidEnd(QWidget* sheet, int returnCode, const QVariant& context);
 
 private:
     void buildSheets();
@@ -140,6 +142,8 @@ private:
     void closeModifySheet();
     // A change or lock switch ended with the SIM asking for its PUK.
     void blocked();
+    // After a refused code: a state check, which opens the sheet in use again.
+    void refreshSheets();
     void ButtonStateChange();
     void updateApplyBtnState();
     void setSettingEnabled(bool enabled);
@@ -168,11 +172,13 @@ private:
     // The 1.0 s re-check; one timer, so a new start replaces the pending one.
     QTimer* _timerVerifyPin = nullptr;
     // The delayed retries of the state check and of the lock read, and how
-    // often each ran in a row.
+    // often the state check ran in a row.
     QTimer* m_timerCheckRetry = nullptr;
     QTimer* m_timerLockRetry = nullptr;
     int m_stateRetryCount = 0;
-    int m_lockRetryCount = 0;
+    // A refresh check is on the way, and the user closed its sheet meanwhile.
+    bool m_refreshPending = false;
+    bool m_refreshCancelled = false;
     // Opening a sheet that found no window is tried again shortly.
     QTimer* m_timerReopenVerify = nullptr;
     QTimer* m_timerReopenModify = nullptr;
