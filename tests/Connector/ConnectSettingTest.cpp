@@ -256,12 +256,14 @@ TEST_F(ProfilePage, OnLteTheLteProfileStandsInWithoutChangingTheStoresSimList)
     network(3);
     EXPECT_EQ(page->tableRows(), QStringList({"Op One", "Op Two", "U0"}));
 
-    // The Connect page's LTE choice stands in the same way.
+    // The profile a dial takes on LTE leaves the list the user chose from as it is.
+    log.clear();
     platform::NotificationCenter::defaultCenter().post(
         QString::fromLatin1(kSaveProfileToLocal), nullptr,
         {{QString::fromLatin1(kLteProfileName), "Typed"}, {QString::fromLatin1(kLteProfileApn), "typed.apn"},
          {QString::fromLatin1(kLteProfileAuth), ""}, {QString::fromLatin1(kLteProfileApnExistDb), false}});
-    EXPECT_EQ(page->tableRows(), QStringList({"Typed", "U0"}));
+    EXPECT_EQ(page->tableRows(), QStringList({"Op One", "Op Two", "U0"}));
+    EXPECT_TRUE(log.seen.empty());
     EXPECT_EQ(config().getUserIMSIApnList()[0]->strAccount, "Op One");
 }
 
@@ -290,6 +292,59 @@ TEST_F(ProfilePage, ChangingTheIpTypeKeepsTheModemsApn)
     worker.sent.clear();
     answer(setting, QVariant(), 2);
     EXPECT_EQ(worker.messages(), QStringList{QString::fromLatin1(MESSAGE_GET_IPTYPE)});
+}
+
+TEST_F(ProfilePage, TheIpTypeStaysDisabledUntilTheModemsContextWasRead)
+{
+    open();
+    auto connectState = [](int state) {
+        platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(kConnectState), nullptr,
+                                                           {{QString::fromLatin1(kKeyValueObject), state}});
+    };
+    const QString read = QString::fromLatin1(MESSAGE_GET_IPTYPE);
+    answer(read, QVariant(), 2); // a refused read
+    for (int state : {2, 3}) {
+        connectState(state);
+        EXPECT_FALSE(page->ipTypeEnabled()) << state;
+    }
+    answer(read, QVariant::fromValue(SysIPType{"1", "IP", "stored.apn", ""}));
+    EXPECT_TRUE(page->ipTypeEnabled());
+    connectState(2);
+    EXPECT_FALSE(page->ipTypeEnabled());
+    connectState(3);
+    EXPECT_TRUE(page->ipTypeEnabled());
+    // What was read belongs to the stick that went.
+    page->reset();
+    connectState(2);
+    connectState(3);
+    EXPECT_FALSE(page->ipTypeEnabled());
+}
+
+TEST_F(ProfilePage, AProfileThatCannotBeEditedShowsItsFieldsDisabled)
+{
+    users({"U0"});
+    open();
+    auto fields = [&] {
+        return QList<QWidget*>{page->nameField(), page->apnField(), page->userNameField(), page->passwordField(),
+                               page->authPopup()};
+    };
+    page->selectTableRow(0);
+    page->actionForEditProfile(); // an operator profile: viewed only
+    EXPECT_EQ(page->apnField()->text(), "one.apn");
+    for (QWidget* field : fields())
+        EXPECT_FALSE(field->isEnabled()) << qPrintable(field->metaObject()->className());
+    EXPECT_FALSE(page->saveEnabled());
+
+    // The user's own profile, and a new one, can be typed into again.
+    page->actionForCancelProfile();
+    page->selectTableRow(2);
+    page->actionForEditProfile();
+    for (QWidget* field : fields())
+        EXPECT_TRUE(field->isEnabled()) << qPrintable(field->metaObject()->className());
+    page->actionForCancelProfile();
+    page->actionForAddProfile();
+    for (QWidget* field : fields())
+        EXPECT_TRUE(field->isEnabled()) << qPrintable(field->metaObject()->className());
 }
 
 TEST_F(ProfilePage, TheModemsAutoConnectReachesTheFacade)

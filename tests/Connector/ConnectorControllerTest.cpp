@@ -5,6 +5,7 @@
 
 #include "BLParameters.h"
 #include "CNSTextField.h"
+#include "ConnectSetting.h"
 #include "ConnectorController.h"
 #include "ConnectorTestSupport.h"
 #include "TrafficStatics.h"
@@ -144,6 +145,14 @@ TEST_F(ConnectPage, APressAsksTheBearerThenDialsTheSelectedProfileAndFollowsTheL
     EXPECT_TRUE(page->buttonEnabled());
 }
 
+// Today's non-roaming bytes as the store holds them: {sent, received}.
+std::pair<quint64, quint64> bookedToday(TrafficStatics& store)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QVariantMap day = store.arrayDateStatisticsFromDate(now, now).value(0).toMap().value(TrafficStatics::dayKey(now)).toMap();
+    return {day.value("NOROAMING SENDBYTES").toULongLong(), day.value("NOROAMING RECEIVEBYTES").toULongLong()};
+}
+
 // One status answer in each state of the page.
 struct StatusRow {
     const char* name;
@@ -177,7 +186,7 @@ TEST_P(StatusAnswers, MoveTheStateAsTheTableSays)
 
     status(row.status, row.error);
     EXPECT_EQ(page->connectStatus(), row.workerStatus);
-    EXPECT_EQ(g_connectState, row.error != 0 || row.status == -1 ? previousGlobal : row.workerStatus);
+    EXPECT_EQ(g_connectState, row.error != 0 ? previousGlobal : row.workerStatus);
     EXPECT_EQ(page->lastPublishedState(), row.published);
     EXPECT_EQ(poll().active, row.polls);
 }
@@ -189,11 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusRow{"UpWhileDialing", "dialing", 2, 0, 2, 2, true},
                       StatusRow{"UnknownValueIsTakenAndPolled", "dialing", 5, 0, 5, 0, true},
                       StatusRow{"DroppedLinkEndsTheConnection", "connected", 0, 0, 0, 3, false},
-                      StatusRow{"NoStatusKeepsTheLinkUp", "connected", -1, 0, 2, 2, true},
+                      StatusRow{"NoStatusIsTakenAndPolled", "connected", -1, 0, -1, 2, true},
                       StatusRow{"ErrorKeepsTheLinkUp", "connected", 0, 30, 2, 2, true},
                       StatusRow{"HangUpConfirmed", "hanging up", 0, 0, 0, 3, false},
                       StatusRow{"ErrorWhileHangingUpStopsThePoll", "hanging up", 0, 30, 0, 2, false},
-                      StatusRow{"NoStatusWhileHangingUpDoesNotDialAgain", "hanging up", -1, 0, 0, 2, false},
+                      StatusRow{"NoStatusWhileHangingUpIsTakenAndPolled", "hanging up", -1, 0, -1, 2, true},
                       StatusRow{"AutoConnectLinkDownPublishesNothing", "auto up", 0, 0, 0, 2, true}),
     [](const ::testing::TestParamInfo<StatusRow>& info) { return std::string(info.param.name); });
 
@@ -206,6 +215,35 @@ TEST_F(ConnectPage, NoStatusAfterAHangUpLeavesThePressToConnectAgain)
     // Today's fault: a press after the -1 dialled at once instead of asking first.
     page->actionForButtonConnect();
     EXPECT_EQ(worker.messages(), QStringList{kBearer});
+}
+
+TEST_F(ConnectPage, AHangUpAnsweredWithNoStatusEndsAtTheNextAnswerAndTheTrafficIsBookedOnce)
+{
+    const auto before = bookedToday(page->trafficStore());
+    const TrafficStaticsItem totalsBefore = page->totals();
+    connectUp();
+    answer(kStats, QVariant::fromValue(BLConnectStatistics{10, 100, 1000, 0, 0, 0, 0}));
+    page->actionForButtonConnect();
+    status(-1);
+    EXPECT_EQ(page->connectStatus(), -1);
+    EXPECT_EQ(g_connectState, -1);
+    ASSERT_TRUE(poll().active);
+    poll().fire();
+    status(0);
+    EXPECT_EQ(published(), std::vector<QVariant>({0, 2, 3}));
+    EXPECT_EQ(g_connectState, 0);
+    EXPECT_EQ(bookedToday(page->trafficStore()), std::make_pair(before.first + 100, before.second + 1000));
+
+    // The next connection books its own traffic on top, nothing twice.
+    connectUp();
+    answer(kStats, QVariant::fromValue(BLConnectStatistics{5, 50, 500, 0, 0, 0, 0}));
+    page->actionForButtonConnect();
+    status(0);
+    page->applicationWillTerminate();
+    EXPECT_EQ(bookedToday(page->trafficStore()), std::make_pair(before.first + 150, before.second + 1500));
+    EXPECT_EQ(page->totals().nNoRoamingSent - totalsBefore.nNoRoamingSent, 150u);
+    EXPECT_EQ(page->totals().nNoRoamingReceived - totalsBefore.nNoRoamingReceived, 1500u);
+    EXPECT_EQ(page->totals().nConnectSeconds - totalsBefore.nConnectSeconds, 15u);
 }
 
 TEST_F(ConnectPage, AFailedBearerAnswerLetsTheUserPressAgain)
@@ -297,6 +335,58 @@ TEST_F(ConnectPage, TheUserDefaultIsSelectedWhenAnLteProfileStandsInForTheSimsPr
     EXPECT_EQ(page->selectedRow(), 1);
     pressAndDial();
     EXPECT_EQ(worker.last(kDial)->value().value<BLConnectDialinfo>().strAPN, QStringLiteral("my.apn"));
+}
+
+// The lists as the profile page posts them: one operator and one user profile.
+TEST_F(ConnectPage, TheRowDialledIsNamedToTheProfilePageAndStaysSelectedAcrossTheHangUp)
+{
+    home.config->getFixApnByIMSI(kImsi, QString());
+    home.config->getUserIMSIApnList() = {operatorProfile};
+    home.config->getUserApnList() = {userProfile};
+    page->connectSetting()->reloadTable();
+    ASSERT_EQ(page->rowTitles(), QStringList({"Operator", "Mine"}));
+    const QString selected = QString::fromLatin1(kSelectedProfileIndex);
+    const QString key = QString::fromLatin1(kKeyForProfileIndex);
+
+    page->selectRow(1);
+    pressAndDial();
+    EXPECT_EQ(worker.last(kDial)->value().value<BLConnectDialinfo>().strAPN, QStringLiteral("my.apn"));
+    EXPECT_EQ(log.values(selected, key), std::vector<QVariant>{1});
+    status(2);
+    EXPECT_EQ(page->connectSetting()->dialingProfileIndex(), 1);
+    page->actionForButtonConnect();
+    EXPECT_EQ(page->selectedRow(), 1);
+    status(0); // the profile page posts its list again
+    EXPECT_EQ(log.values(selected, key), std::vector<QVariant>({1, -1}));
+    EXPECT_EQ(page->rowTitles(), QStringList({"Operator", "Mine"}));
+    EXPECT_EQ(page->selectedRow(), 1);
+    EXPECT_EQ(page->connectSetting()->dialingProfileIndex(), -1);
+
+    // A later list follows the default again.
+    page->connectSetting()->reloadTable();
+    EXPECT_EQ(page->selectedRow(), 0);
+}
+
+TEST_F(ConnectPage, OnLteTheLteProfileDialledLeavesTheListTheUserChoseFrom)
+{
+    home.config->getFixApnByIMSI(kImsi, QString());
+    home.config->getUserIMSIApnList() = {operatorProfile};
+    home.config->getUserApnList() = {userProfile};
+    home.config->getLteApnList() = {profile(QStringLiteral("LTE five"), QStringLiteral("five.apn"), kImsi.left(5))};
+    page->connectSetting()->reloadTable();
+    const QStringList rows{"Operator", "Mine"};
+
+    pressAndDial(kBearerLte);
+    EXPECT_EQ(worker.last(kDial)->value().value<BLConnectDialinfo>().strAPN, QStringLiteral("five.apn"));
+    EXPECT_EQ(page->rowTitles(), rows);
+    EXPECT_EQ(page->selectedRow(), 0);
+    EXPECT_EQ(page->connectSetting()->tableRows(), rows);
+    status(2);
+    page->actionForButtonConnect();
+    status(0);
+    EXPECT_EQ(page->rowTitles(), rows);
+    EXPECT_EQ(page->selectedRow(), 0);
+    EXPECT_EQ(page->connectSetting()->tableRows(), rows);
 }
 
 TEST_F(ConnectPage, WithoutAnyProfileListThePressWarns)
@@ -414,14 +504,6 @@ TEST_F(ConnectPage, EachByteIsBookedOnceIntoTheDayItWasCarriedOn)
     EXPECT_EQ(page->totals().nConnectSeconds, 4u);
     // The totals reach the configuration for the next start.
     EXPECT_EQ(TrafficStatics(home.config.get()).getTotalStatics(), page->totals());
-}
-
-// Today's non-roaming bytes as the store holds them: {sent, received}.
-std::pair<quint64, quint64> bookedToday(TrafficStatics& store)
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QVariantMap day = store.arrayDateStatisticsFromDate(now, now).value(0).toMap().value(TrafficStatics::dayKey(now)).toMap();
-    return {day.value("NOROAMING SENDBYTES").toULongLong(), day.value("NOROAMING RECEIVEBYTES").toULongLong()};
 }
 
 TEST_F(ConnectPage, AStatisticsAnswerThatComesAfterTheLinkWentDownIsNotBookedAgain)

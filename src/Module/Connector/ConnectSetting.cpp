@@ -463,10 +463,13 @@ void ConnectSetting::newApnInterface()
 
 void ConnectSetting::enableEditControllers(bool enable)
 {
+    // A profile that cannot be changed shows its fields greyed, not as fields that ignore keys.
     for (QLineEdit* field : {static_cast<QLineEdit*>(_txtAccount), static_cast<QLineEdit*>(_txtAPN),
                              static_cast<QLineEdit*>(_txtNumber), static_cast<QLineEdit*>(_txtName),
-                             static_cast<QLineEdit*>(_txtPassward)})
+                             static_cast<QLineEdit*>(_txtPassward)}) {
         field->setReadOnly(!enable);
+        field->setEnabled(enable);
+    }
     _btnChap->setEnabled(enable);
     _btnPap->setEnabled(enable);
 }
@@ -710,7 +713,8 @@ void ConnectSetting::handleConnectStateChange(const platform::Notification& note
         _matrixIPType->setEnabled(false);
     } else if (_curConnectStatus == CONNECTOR_CONNECT_STATE_DISCONNECTED) {
         sendUpdatApnInfoMessage();
-        _matrixIPType->setEnabled(true);
+        // Only a type read from the modem can be changed: a change needs its context.
+        _matrixIPType->setEnabled(m_lastIpType.has_value());
     }
 }
 
@@ -770,10 +774,8 @@ void ConnectSetting::handleSaveProfile(const platform::Notification& note)
     info->strPassword = note.userInfo.value(latin(kLteProfilePassword)).toString();
     info->nAuthType = note.userInfo.value(latin(kLteProfileAuth)).toString().toInt();
     _existLteDBApn = note.userInfo.value(latin(kLteProfileApnExistDb)).toBool() ? info : nullptr;
-    applyLteProfile(info);
-    _simAPNInfo = info;
+    // The profile a dial took stands in for nothing: the list the user chose from stays as it is.
     _strOperatorName = info->strAccount;
-    reloadTable();
 }
 
 void ConnectSetting::handleGetEquipmentInfo(const platform::Notification& note)

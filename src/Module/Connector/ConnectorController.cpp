@@ -350,6 +350,7 @@ void ConnectorController::reset()
     _nGprsState = 4;
     _strOperator.clear();
     _arrAPNInfoRetain.clear();
+    m_dialledRowTitle.clear();
     _nConnectStauts = WORKER_CONNECT_STATUS_DISCONNECTED;
     // What the connection carried and no save booked yet is not lost with it.
     if (_lastReceivedConnectStatics.has_value())
@@ -445,6 +446,9 @@ void ConnectorController::performConnect()
         showAlert(qtTrId("IDS_COMMON_WARNING"), qtTrId("IDS_DIALUP_CANTFIND"), qtTrId("IDS_COMMON_OK"));
         return;
     }
+    // The row dialled is the one "SELECTED PROFILE INDEX" names and the hang-up shows again.
+    _nCurProfileIndex = row;
+    m_dialledRowTitle = m_rowTitles.value(row);
     AppConfig* store = config();
     const bool usersOwn = store != nullptr && store->getUserApnList().contains(profile);
     if (_nBearer == kBearerLte && !usersOwn) {
@@ -569,23 +573,14 @@ void ConnectorController::actionDialTimeOut()
 
 void ConnectorController::handleNotifyConnectStatus(const platform::Notification& note)
 {
-    const bool pollAfterNoNews = [this] {
-        return _nConnectStauts != WORKER_CONNECT_STATUS_DISCONNECTED || _bIsAutoConnect;
-    }();
     if (WorkNotification::GetErrorCode(note.userInfo) != 0) {
-        if (pollAfterNoNews)
+        if (_nConnectStauts != WORKER_CONNECT_STATUS_DISCONNECTED || _bIsAutoConnect)
             setupTimerToQueryConnectStatus();
         return;
     }
     const QVariant value = WorkNotification::GetValueObject(note.userInfo);
+    // No status (-1) is taken like any other value: the poll goes on until the modem tells.
     int status = value.isValid() ? value.toInt() : -1;
-    if (status == -1) {
-        // No status is no news: acting on it would dial again or hang up.
-        CNSLOG(CNSLOG_WARNNING, "the modem gave no connect status; the state is kept");
-        if (pollAfterNoNews)
-            setupTimerToQueryConnectStatus();
-        return;
-    }
     if (status == WORKER_CONNECT_STATUS_DISCONNECTED && m_buttonTitleKey == latin(kIdsDisconnect) && !_bHadDial)
         status = WORKER_CONNECT_STATUS_CONNECTING;
 
@@ -776,7 +771,12 @@ void ConnectorController::handleUpdateConnectionProfile(const platform::Notifica
     }
     int row = 0;
     AppConfig* store = config();
-    if (store != nullptr && store->isSetDefaultUserApn() && !store->isFromIMSI()) {
+    // The list that comes after a connection keeps the row that was dialled.
+    const int dialled = m_dialledRowTitle.isEmpty() ? -1 : int(m_rowTitles.indexOf(m_dialledRowTitle));
+    m_dialledRowTitle.clear();
+    if (dialled >= 0) {
+        row = dialled;
+    } else if (store != nullptr && store->isSetDefaultUserApn() && !store->isFromIMSI()) {
         // The first user row follows the operator rows the list really has
         // (on LTE one profile stands in for the SIM's).
         const QList<APNInfoPtr>& users = store->getUserApnList();

@@ -169,7 +169,9 @@ private:
     QDateTime _gDate; // the day the running traffic belongs to
     bool _isRoaming = false;
     APNInfoList _arrAPNInfoRetain;
-    int _nCurProfileIndex = 0;
+    int _nCurProfileIndex = 0; // the row loaded, then the row dialled
+    // The title of the row dialled, selected again by the next list the page takes.
+    QString m_dialledRowTitle;
     int _nGprsState = 4;
     QString _strOperator;
     bool _bHadDial = false;
