@@ -69,7 +69,13 @@ void KeychainCredentialStore::write(const QString& key, const QString& secret, Q
     auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(secret);
-    start(job, context, [done = std::move(done)](const QKeychain::Job& finished) { done(resultOf(finished)); });
+    start(job, context, [done = std::move(done)](const QKeychain::Job& finished) {
+        // A keyring without a collection to write into answers "not found".
+        Result r = resultOf(finished);
+        if (r.error == Error::NotFound)
+            r.error = Error::Unavailable;
+        done(r);
+    });
 }
 
 void KeychainCredentialStore::remove(const QString& key, QObject* context, Done done)

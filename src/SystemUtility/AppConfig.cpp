@@ -384,7 +384,8 @@ void AppConfig::finishRequest(int serial, const CredentialStore::Result& r, cons
         return;
     Request done = std::move(*m_current);
     m_current.reset();
-    if (!r.ok() && r.error != CredentialStore::Error::NotFound)
+    // Only a read or a removal can find nothing; a write that does failed.
+    if (!r.ok() && (r.error != CredentialStore::Error::NotFound || done.op == StoreOp::Write))
         storeFailed(r.message);
     if (done.done)
         done.done(r, secret);
