@@ -30,9 +30,10 @@
 
 // The whole application started on a session bus whose credential store is of
 // no use: no Secret Service at all, or one without a default collection whose
-// every prompt is dismissed. Each case runs in a process of its own on a bus
-// of its own (the parent starts the bus and the service; the child is the
-// application), since a process keeps the first session bus it talks to.
+// every prompt is dismissed; and, for comparison, with an unlocked keyring.
+// Each case runs in a process of its own on a bus of its own (the parent
+// starts the bus and the service; the child is the application), since a
+// process keeps the first session bus it talks to.
 namespace {
 
 const char* kChildMarker = "NETDECK_KEYRING_CASE_CHILD";
@@ -63,13 +64,50 @@ struct Child {
     }
 };
 
+enum class Keyring { None, Dismissing, Unlocked };
+
 class KeyringlessStart : public ::testing::Test {
 protected:
     static bool inChild() { return qEnvironmentVariableIsSet(kChildMarker); }
 
-    // Parent: a private bus (no service activation), the fake service when
-    // asked for, and this very test again as the application on that bus.
-    void runOnPrivateBus(bool dismissingService)
+    void run(Keyring keyring)
+    {
+        if (inChild())
+            runApplication(keyring);
+        else if (keyring == Keyring::Unlocked)
+            runWithKeyring();
+        else
+            runOnPrivateBus(keyring == Keyring::Dismissing);
+    }
+
+    // This very test again, as the application, in the environment given.
+    static void runChild(const QString& program, const QStringList& arguments, QProcessEnvironment env)
+    {
+        Child app;
+        env.insert(QString::fromLatin1(kChildMarker), QStringLiteral("1"));
+        app.process.setProcessEnvironment(env);
+        app.process.setProcessChannelMode(QProcess::MergedChannels);
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        app.process.start(program, arguments + QStringList{QStringLiteral("--gtest_filter=%1.%2")
+                                                               .arg(QString::fromLatin1(info->test_suite_name()),
+                                                                    QString::fromLatin1(info->name()))});
+        ASSERT_TRUE(app.process.waitForFinished(240000));
+        const QByteArray out = app.process.readAll();
+        EXPECT_EQ(app.process.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    }
+
+    // The application inside a keyring of its own, as the test command makes one.
+    static void runWithKeyring()
+    {
+        runChild(QStringLiteral("bash"),
+                 {QStringLiteral(NETDECK_SOURCE_DIR "/scripts/with-keyring.sh"), QCoreApplication::applicationFilePath()},
+                 QProcessEnvironment::systemEnvironment());
+    }
+
+    // A private bus (no service activation), the fake service when asked
+    // for, and the application on that bus.
+    static void runOnPrivateBus(bool dismissingService)
     {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
@@ -99,17 +137,7 @@ protected:
             ASSERT_EQ(service.process.readLine().trimmed(), "ready");
         }
 
-        Child app;
-        env.insert(QString::fromLatin1(kChildMarker), QStringLiteral("1"));
-        app.process.setProcessEnvironment(env);
-        app.process.setProcessChannelMode(QProcess::MergedChannels);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        app.process.start(QCoreApplication::applicationFilePath(),
-                          {QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name())});
-        ASSERT_TRUE(app.process.waitForFinished(240000));
-        const QByteArray out = app.process.readAll();
-        EXPECT_EQ(app.process.exitCode(), 0) << out.toStdString();
-        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+        runChild(QCoreApplication::applicationFilePath(), {}, env);
 
         if (dismissingService) {
             QFile log(promptLog);
@@ -120,7 +148,7 @@ protected:
     }
 
     // Child: the application, as a new user starts it.
-    void runApplication()
+    void runApplication(Keyring keyring)
     {
         QTemporaryDir devices;
         ASSERT_TRUE(devices.isValid());
@@ -168,10 +196,17 @@ protected:
         QTest::mouseClick(profiles->saveButton(), Qt::LeftButton);
         ASSERT_EQ(profiles->currentTab(), "TAB_ITEM_MAIN");
 
-        // The store's one answer is told once, on the window.
-        ASSERT_TRUE(spinUntil([&] { return passwordNotices(shell->window()).size() == 1; }, 20000));
-        savePicture(shell->window(), QStringLiteral("keyring-missing-notice"));
-        passwordNotices(shell->window()).first()->done(0);
+        if (keyring == Keyring::Unlocked) {
+            // Kept in the keyring, nothing to tell.
+            ASSERT_TRUE(spinUntil([&] { return g_APPShell->getAppConfig()->credentialsSettled(); }));
+            EXPECT_FALSE(g_APPShell->getAppConfig()->passwordsInMemoryOnly());
+            EXPECT_TRUE(passwordNotices(shell->window()).isEmpty());
+        } else {
+            // The store's one answer is told once, on the window.
+            ASSERT_TRUE(spinUntil([&] { return passwordNotices(shell->window()).size() == 1; }, 20000));
+            savePicture(shell->window(), QStringLiteral("keyring-missing-notice"));
+            passwordNotices(shell->window()).first()->done(0);
+        }
 
         // The typed password reaches the stick's dial command.
         shell->switch2Module(ConnectorController::moduleIdentifier());
@@ -192,9 +227,24 @@ protected:
         QTest::keyClicks(profiles->nameField(), "Other");
         QTest::keyClicks(profiles->passwordField(), "second-secret");
         QTest::mouseClick(profiles->saveButton(), Qt::LeftButton);
-        spinFor(500);
+        ASSERT_TRUE(spinUntil([&] { return g_APPShell->getAppConfig()->credentialsSettled(); }));
+        spinFor(300);
         EXPECT_TRUE(passwordNotices(shell->window()).isEmpty());
-        EXPECT_TRUE(g_APPShell->getAppConfig()->passwordsInMemoryOnly());
+        EXPECT_EQ(g_APPShell->getAppConfig()->passwordsInMemoryOnly(), keyring != Keyring::Unlocked);
+        if (keyring == Keyring::Unlocked) {
+            // The next session reads both back from the keyring.
+            AppConfig next;
+            ASSERT_EQ(next.getUserApnList().size(), 2);
+            for (const auto& [row, expected] : {std::pair{0, kTypedPassword}, std::pair{1, QStringLiteral("second-secret")}}) {
+                const APNInfoPtr info = next.getUserApnList()[row];
+                EXPECT_TRUE(AppConfig::passwordPending(*info));
+                QObject context;
+                bool read = false;
+                next.readPassword(info, &context, [&] { read = true; });
+                ASSERT_TRUE(spinUntil([&] { return read; }));
+                EXPECT_EQ(info->strPassword, expected);
+            }
+        }
 
         // Never a clear-text copy in the user's files.
         QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
@@ -228,16 +278,15 @@ protected:
 
 TEST_F(KeyringlessStart, WithoutASecretServiceTheWindowComesUpAndATypedPasswordDials)
 {
-    if (inChild())
-        runApplication();
-    else
-        runOnPrivateBus(false);
+    run(Keyring::None);
 }
 
 TEST_F(KeyringlessStart, WithAKeyringThatDismissesEveryPromptOnePromptAtMostAndATypedPasswordDials)
 {
-    if (inChild())
-        runApplication();
-    else
-        runOnPrivateBus(true);
+    run(Keyring::Dismissing);
+}
+
+TEST_F(KeyringlessStart, WithAnUnlockedKeyringPasswordsAreKeptThereAndDial)
+{
+    run(Keyring::Unlocked);
 }
