@@ -54,24 +54,33 @@ TEST_F(KeychainConfigTest, PasswordsMoveIntoTheRealSecretService)
 }
 
 // A second save handled while the first one waits for the Secret Service: the
-// first must not be iterating a list the second changes.
+// first must not be iterating a list the second changes. The passwords of a
+// new session are not read yet, so the first save has the store to ask.
 TEST_F(KeychainConfigTest, ASecondSaveWhileTheFirstWaitsForTheStoreKeepsBoth)
 {
+    {
+        AppConfig earlier(&keychain);
+        for (int i = 0; i < 6; ++i)
+            earlier.addUserAPNItem(profile(QStringLiteral("P%1").arg(i), QStringLiteral("pw-%1").arg(i)));
+        settle(earlier);
+    }
     AppConfig config(&keychain);
-    for (int i = 0; i < 6; ++i)
-        config.addUserAPNItem(profile(QStringLiteral("P%1").arg(i), QStringLiteral("pw-%1").arg(i)));
-    settle(config);
-    // Due as soon as anything turns the event loop.
+    ASSERT_EQ(config.getUserApnList().size(), 6);
+    // The second save's append must move the list.
+    config.getUserApnList().squeeze();
     QTimer::singleShot(0, [&] { config.addUserAPNItem(profile(QStringLiteral("Second"), QStringLiteral("pw-second"))); });
-    config.addUserAPNItem(profile(QStringLiteral("First"), QStringLiteral("pw-first")));
-    settle(config);
-    ASSERT_TRUE(credential_wait::spin([&] { return config.getUserApnList().size() == 8 && config.credentialsSettled(); }));
+    const APNInfoPtr first = config.getUserApnList()[0];
+    first->strPassword = QStringLiteral("pw-first");
+    first->strPasswordKey = QString();
+    config.saveUserAPNItem(0, first);
+    ASSERT_TRUE(credential_wait::spin([&] { return config.getUserApnList().size() == 7 && config.credentialsSettled(); }));
 
     AppConfig next(&keychain);
-    ASSERT_EQ(accounts(next.getUserApnList()), (QStringList{"P0", "P1", "P2", "P3", "P4", "P5", "First", "Second"}));
-    EXPECT_EQ(passwordOf(next, next.getUserApnList()[6]), QStringLiteral("pw-first"));
-    EXPECT_EQ(passwordOf(next, next.getUserApnList()[7]), QStringLiteral("pw-second"));
-    for (int i = 0; i < 8; ++i)
+    ASSERT_EQ(accounts(next.getUserApnList()), (QStringList{"P0", "P1", "P2", "P3", "P4", "P5", "Second"}));
+    EXPECT_EQ(passwordOf(next, next.getUserApnList()[0]), QStringLiteral("pw-first"));
+    EXPECT_EQ(passwordOf(next, next.getUserApnList()[3]), QStringLiteral("pw-3"));
+    EXPECT_EQ(passwordOf(next, next.getUserApnList()[6]), QStringLiteral("pw-second"));
+    while (!next.getUserApnList().isEmpty())
         next.deleteSingleUserApnItem(0);
     settle(next);
 }
