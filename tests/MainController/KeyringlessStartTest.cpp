@@ -204,7 +204,7 @@ protected:
         } else {
             // The store's one answer is told once, on the window.
             ASSERT_TRUE(spinUntil([&] { return passwordNotices(shell->window()).size() == 1; }, 20000));
-            savePicture(shell->window(), QStringLiteral("keyring-missing-notice"));
+            savePicture(passwordNotices(shell->window()).first(), QStringLiteral("keyring-missing-notice"));
             passwordNotices(shell->window()).first()->done(0);
         }
 
