@@ -1,7 +1,7 @@
 #include "KeychainCredentialStore.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QTimer>
 
 #include <qt6keychain/keychain.h>
 
@@ -27,56 +27,70 @@ CredentialStore::Result resultOf(const QKeychain::Job& job)
     }
 }
 
-// Starts the job and waits for it to finish.
-CredentialStore::Result run(QKeychain::Job& job)
+// Starts the job; its answer reaches done through the context's event loop.
+void start(QKeychain::Job* job, QObject* context, std::function<void(const QKeychain::Job&)> done)
 {
-    if (QCoreApplication::instance() == nullptr)
-        return {CredentialStore::Error::Unavailable, QStringLiteral("no application object")};
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    job.start();
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return resultOf(job);
+    if (QCoreApplication::instance() == nullptr) {
+        delete job;
+        return;
+    }
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    QObject::connect(job, &QKeychain::Job::finished, context, [done = std::move(done)](QKeychain::Job* finished) {
+        done(*finished);
+    }, Qt::QueuedConnection);
+    job->start();
 }
 
 } // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(const QString& service) : m_service(service) {}
 
-CredentialStore::Result KeychainCredentialStore::get(const QString& key, QString* secret)
+void KeychainCredentialStore::read(const QString& key, QObject* context, ReadDone done)
 {
-    QKeychain::ReadPasswordJob job(m_service);
-    job.setKey(key);
-    Result result = run(job);
-    if (result && secret)
-        *secret = job.textData();
-    return result;
+    if (QCoreApplication::instance() == nullptr) {
+        done({Error::Unavailable, QStringLiteral("no application object")}, QString());
+        return;
+    }
+    auto* job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(key);
+    start(job, context, [done = std::move(done)](const QKeychain::Job& finished) {
+        Result r = resultOf(finished);
+        done(r, r ? static_cast<const QKeychain::ReadPasswordJob&>(finished).textData() : QString());
+    });
 }
 
-CredentialStore::Result KeychainCredentialStore::set(const QString& key, const QString& secret)
+void KeychainCredentialStore::write(const QString& key, const QString& secret, QObject* context, Done done)
 {
-    QKeychain::WritePasswordJob job(m_service);
-    job.setKey(key);
-    job.setTextData(secret);
-    return run(job);
+    if (QCoreApplication::instance() == nullptr) {
+        done({Error::Unavailable, QStringLiteral("no application object")});
+        return;
+    }
+    auto* job = new QKeychain::WritePasswordJob(m_service);
+    job->setKey(key);
+    job->setTextData(secret);
+    start(job, context, [done = std::move(done)](const QKeychain::Job& finished) {
+        // A keyring without a collection to write into answers "not found".
+        Result r = resultOf(finished);
+        if (r.error == Error::NotFound)
+            r.error = Error::Unavailable;
+        done(r);
+    });
 }
 
-CredentialStore::Result KeychainCredentialStore::remove(const QString& key)
+void KeychainCredentialStore::remove(const QString& key, QObject* context, Done done)
 {
     // The Secret Service reports deleting a missing entry as done: ask first.
-    Result exists = get(key, nullptr);
-    if (!exists)
-        return exists;
-    QKeychain::DeletePasswordJob job(m_service);
-    job.setKey(key);
-    return run(job);
+    const QString service = m_service;
+    read(key, context, [key, context, service, done = std::move(done)](const Result& exists, const QString&) {
+        if (!exists) {
+            done(exists);
+            return;
+        }
+        auto* job = new QKeychain::DeletePasswordJob(service);
+        job->setKey(key);
+        start(job, context, [done](const QKeychain::Job& finished) { done(resultOf(finished)); });
+    });
 }
 
 CredentialStore& CredentialStore::system()

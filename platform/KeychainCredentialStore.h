@@ -5,16 +5,15 @@
 namespace platform {
 
 // The session's Secret Service through QtKeychain. Never falls back to a
-// clear-text file: without a store every call fails with Unavailable.
-// Needs a QCoreApplication; a call from a thread without an event loop runs a
-// local one until the store answers.
+// clear-text file: without a store every request fails with Unavailable.
+// Needs a QCoreApplication and an event loop on the calling thread.
 class KeychainCredentialStore : public CredentialStore {
 public:
     explicit KeychainCredentialStore(const QString& service);
 
-    Result get(const QString& key, QString* secret) override;
-    Result set(const QString& key, const QString& secret) override;
-    Result remove(const QString& key) override;
+    void read(const QString& key, QObject* context, ReadDone done) override;
+    void write(const QString& key, const QString& secret, QObject* context, Done done) override;
+    void remove(const QString& key, QObject* context, Done done) override;
 
     QString service() const { return m_service; }
 

@@ -1,5 +1,7 @@
 #include "MemoryCredentialStore.h"
 
+#include <QTimer>
+
 namespace platform {
 
 namespace {
@@ -7,46 +9,55 @@ const CredentialStore::Result kUnavailable{CredentialStore::Error::Unavailable, 
 const CredentialStore::Result kNotFound{CredentialStore::Error::NotFound, QStringLiteral("no such entry")};
 } // namespace
 
-CredentialStore::Result MemoryCredentialStore::get(const QString& key, QString* secret)
+void MemoryCredentialStore::submit(QObject* context, std::function<void()> work)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!m_available)
-        return kUnavailable;
-    auto it = m_entries.constFind(key);
-    if (it == m_entries.constEnd())
-        return kNotFound;
-    if (secret)
-        *secret = it.value();
-    return {};
+    ++m_requests;
+    if (m_held) {
+        m_waiting.append({context, std::move(work)});
+        return;
+    }
+    QTimer::singleShot(0, context, std::move(work));
 }
 
-CredentialStore::Result MemoryCredentialStore::set(const QString& key, const QString& secret)
+void MemoryCredentialStore::release()
 {
-    QMutexLocker lock(&m_mutex);
-    if (!m_available)
-        return kUnavailable;
-    m_entries.insert(key, secret);
-    return {};
+    m_held = false;
+    const QList<Waiting> waiting = std::exchange(m_waiting, {});
+    for (const Waiting& w : waiting) {
+        if (w.context)
+            QTimer::singleShot(0, w.context.data(), w.work);
+    }
 }
 
-CredentialStore::Result MemoryCredentialStore::remove(const QString& key)
+void MemoryCredentialStore::read(const QString& key, QObject* context, ReadDone done)
 {
-    QMutexLocker lock(&m_mutex);
-    if (!m_available)
-        return kUnavailable;
-    return m_entries.remove(key) ? Result{} : kNotFound;
+    submit(context, [this, key, done = std::move(done)] {
+        if (!m_available)
+            return done(kUnavailable, QString());
+        auto it = m_entries.constFind(key);
+        if (it == m_entries.constEnd())
+            return done(kNotFound, QString());
+        done({}, it.value());
+    });
 }
 
-void MemoryCredentialStore::setAvailable(bool available)
+void MemoryCredentialStore::write(const QString& key, const QString& secret, QObject* context, Done done)
 {
-    QMutexLocker lock(&m_mutex);
-    m_available = available;
+    submit(context, [this, key, secret, done = std::move(done)] {
+        if (!m_available)
+            return done(kUnavailable);
+        m_entries.insert(key, secret);
+        done({});
+    });
 }
 
-QHash<QString, QString> MemoryCredentialStore::entries() const
+void MemoryCredentialStore::remove(const QString& key, QObject* context, Done done)
 {
-    QMutexLocker lock(&m_mutex);
-    return m_entries;
+    submit(context, [this, key, done = std::move(done)] {
+        if (!m_available)
+            return done(kUnavailable);
+        done(m_entries.remove(key) ? Result{} : kNotFound);
+    });
 }
 
 } // namespace platform

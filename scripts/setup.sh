@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-multimedia-dev libqt6opengl6-dev libgl-dev
   libplist-dev libtinyxml2-dev qtkeychain-qt6-dev libudev-dev umockdev libumockdev-dev
   mobile-broadband-provider-info fonts-dejavu-core
-  dbus dbus-x11 gnome-keyring libsecret-tools
+  dbus dbus-x11 gnome-keyring libsecret-tools python3-dbus python3-gi
   xvfb xauth socat
   clang libclang-rt-14-dev
 )

@@ -895,10 +895,6 @@
         <source>Use the following</source>
         <translation>Use the following</translation>
     </message>
-    <message id="IDS_PASSWORD_NOT_KEPT">
-        <source>The profile is saved, but its password could not be kept: no password store is available in this session. Enter the password again once one is.</source>
-        <translation>The profile is saved, but its password could not be kept: no password store is available in this session. Enter the password again once one is.</translation>
-    </message>
     <message id="IDS_STATISTICS">
         <source>Statistics</source>
         <translation>Statistics</translation>
@@ -982,6 +978,14 @@
     <message id="IDS_STATISTICS_PERIOD">
         <source>From %1 to %2</source>
         <translation>From %1 to %2</translation>
+    </message>
+    <message id="IDS_PROFILE_NOT_SAVED">
+        <source>The profile could not be saved: its file could not be written. The change lasts only until Netdeck quits.</source>
+        <translation>The profile could not be saved: its file could not be written. The change lasts only until Netdeck quits.</translation>
+    </message>
+    <message id="IDS_PASSWORDS_KEPT_IN_MEMORY">
+        <source>The system keyring cannot keep passwords in this session (%1). Netdeck keeps them in memory only, until it quits; after that they must be entered again.</source>
+        <translation>The system keyring cannot keep passwords in this session (%1). Netdeck keeps them in memory only, until it quits; after that they must be entered again.</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "APPShell.h"
+#include "AppConfig.h"
 #include "BLEquipmentInfo.h"
 #include "Bundle.h"
 #include "CNSLog.h"
@@ -120,6 +121,11 @@ void MainController::awakeFromNib()
     });
     _timerWaitDevice->start(scaled(kWaitDeviceSeconds));
 
+    // Before the configuration store exists, so its one answer is never missed.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(AppConfig::kPasswordsInMemoryNotification),
+        [this](const platform::Notification& note) { handlePasswordsInMemory(note); });
+
     _guiThreadAgent = std::make_unique<GUIThreadAgent>(_window.data(), this);
     _guiThreadAgent->setServerSetupCompleteTargetCallBack(
         [this](WorkNotification* notification) { CallBackServerSetupCompleteNotification(notification); });
@@ -128,6 +134,22 @@ void MainController::awakeFromNib()
     loadModule();
     _numBearer = -1;
     _bSimLockFlag = false;
+}
+
+void MainController::handlePasswordsInMemory(const platform::Notification& note)
+{
+    if (m_passwordsInMemoryShown || _window == nullptr)
+        return;
+    m_passwordsInMemoryShown = true;
+    // On the window, without holding anything up: the application goes on.
+    auto* box = new QMessageBox(QMessageBox::Information, g_APPShell != nullptr ? g_APPShell->getAppName() : QString(),
+                                qtTrId("IDS_PASSWORDS_KEPT_IN_MEMORY").arg(note.userInfo.value(QStringLiteral("REASON")).toString()),
+                                QMessageBox::Ok, _window);
+    box->setObjectName(QStringLiteral("PasswordsInMemory"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void MainController::initAppGUI()

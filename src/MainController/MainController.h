@@ -182,6 +182,8 @@ private:
     void handleUsbUnplugged(const platform::Notification& note);
     void handlePinStatusUpdateNotification(const platform::Notification& note);
     void handleNetworkUpdateNotification(const platform::Notification& note);
+    // The credential store failed: the user learns once that passwords last only this session.
+    void handlePasswordsInMemory(const platform::Notification& note);
     // The status line shows the network's name from an update.
     void send(const char* message);
     int scaled(double seconds) const;
@@ -236,6 +238,7 @@ private:
     bool _isDeviceUnPlugged = false;
     bool _isSleepStatus = false;
     bool _bSimLockFlag = false;
+    bool m_passwordsInMemoryShown = false;
     QString _strIMSI;
     int _numBearer = -1;
     double m_timerScale = 1.0;

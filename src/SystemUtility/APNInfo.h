@@ -23,8 +23,8 @@ public:
     // The clear-text password an older list file carried for this profile. It
     // stays in that file only while the credential store cannot take it.
     QString strLegacyPassword;
-    // Set while the password could not be read from the credential store: the
-    // entry it is still kept under, read again before the list is next written.
+    // Set while the password is still only in the credential store (not read
+    // yet, or the store could not give it): the entry it is kept under.
     QString strPasswordKey;
 };
 

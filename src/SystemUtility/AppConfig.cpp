@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "CNSLog.h"
 #include "ConvertUtilty.h"
 #include "CredentialStore.h"
+#include "NotificationCenter.h"
 #include "PrivateFolder.h"
 #include "PropertyList.h"
 
@@ -86,8 +89,7 @@ AppConfig::AppConfig(platform::CredentialStore* store)
 
     QVariantList userArray = PropertyList::readFile(_strUserAPNListFilePath).toList();
     bool legacy = false;
-    _arrUserApnList = profilesFromArray(userArray, kUserListKey, &legacy);
-    m_storedCounts.insert(kUserListKey, static_cast<int>(userArray.size()));
+    _arrUserApnList = profilesFromArray(userArray, kUserListKey, false, &legacy);
 
     _arrPLMNList = readPLMNResource(platform::Bundle::pathForResource(QStringLiteral("PLMN"), QString()));
 
@@ -100,10 +102,12 @@ AppConfig::AppConfig(platform::CredentialStore* store)
         _defAPNInfo.__defaultIMSI = m.value(kDefaultIMSI).toString();
     }
 
-    // Older files kept passwords in the clear: move them to the credential store.
+    // Older files kept passwords in the clear: they move to the credential
+    // store in the background.
     if (legacy)
         writeUserApnListToFile();
-    migrateIMSIFile();
+    m_migrateOtherIMSIs = true;
+    runSync();
 }
 
 QString AppConfig::getUserDataPath()
@@ -172,14 +176,55 @@ QString AppConfig::getOperatorNameByNumeric(const QString& numeric) const
 
 // ---- profile lists ----
 
+namespace {
+// A store that neither answers nor fails is given up after this long; a prompt
+// the user is answering stays open well within it.
+constexpr int kStoreAnswerMs = 90000;
+} // namespace
+
 QString AppConfig::credentialKey(const QString& listKey, int position) const
 {
     return QStringLiteral("%1/%2").arg(listKey).arg(position);
 }
 
-QList<APNInfoPtr> AppConfig::profilesFromArray(const QVariantList& array, const QString& listKey, bool* legacy) const
+QString AppConfig::imsiListKey(const QString& IMSI) const { return kIMSIListKey + QLatin1Char('/') + IMSI; }
+
+AppConfig::Slot& AppConfig::slotAt(const QString& listKey, int position)
+{
+    QList<Slot>& entries = m_slots[listKey];
+    while (entries.size() <= position)
+        entries.append(Slot{});
+    return entries[position];
+}
+
+// The password a predefined profile gives the SIM's profile it was copied
+// from: such passwords come from the resources and need no store entry.
+std::optional<QString> AppConfig::presetPassword(const APNInfo& info) const
+{
+    for (const QList<APNInfoPtr>* presets : {&_arrApnListFixed, &_aryLteApnList}) {
+        for (const APNInfoPtr& p : *presets) {
+            if (p->strAccount == info.strAccount && p->strApn == info.strApn && p->strUserName == info.strUserName &&
+                p->nAuthType == info.nAuthType)
+                return p->strPassword;
+        }
+    }
+    return std::nullopt;
+}
+
+// What the store should hold for the profile; empty for no entry.
+QString AppConfig::wantedSecret(const APNInfo& info, bool simList) const
+{
+    if (info.strPassword.isEmpty())
+        return QString();
+    if (simList && presetPassword(info) == info.strPassword)
+        return QString();
+    return info.strPassword;
+}
+
+QList<APNInfoPtr> AppConfig::profilesFromArray(const QVariantList& array, const QString& listKey, bool simList, bool* legacy)
 {
     QList<APNInfoPtr> out;
+    QList<Slot> entries;
     for (qsizetype i = 0; i < array.size(); ++i) {
         if (array[i].typeId() != QMetaType::QVariantMap)
             continue;
@@ -192,47 +237,41 @@ QList<APNInfoPtr> AppConfig::profilesFromArray(const QVariantList& array, const 
         info->strApn = textOf(dict, kApn);
         info->nAuthType = dict.value(kAuthType).toInt();
         info->strProxy = textOf(dict, kProxy);
+        // The entry under this position belongs to whatever profile was written here.
+        Slot slot{Slot::Unknown, QString()};
+        std::optional<QString> preset = simList ? presetPassword(*info) : std::nullopt;
         if (dict.contains(kPassword)) {
             // Written by an older version, or kept because the store could not take it.
             info->strPassword = textOf(dict, kPassword);
             info->strLegacyPassword = info->strPassword;
             if (legacy)
                 *legacy = true;
+        } else if (preset) {
+            // The SIM's lists hold only the operators' profiles: nothing to read.
+            info->strPassword = *preset;
+            slot.kind = Slot::Absent;
         } else {
-            QString secret;
-            CredentialStore::Result r = m_store->get(credentialKey(listKey, static_cast<int>(i)), &secret);
-            if (r.ok()) {
-                info->strPassword = secret;
-            } else if (r.error != CredentialStore::Error::NotFound) {
-                info->strPasswordKey = credentialKey(listKey, static_cast<int>(i));
-                CNSLOG(CNSLOG_ERROR, "password read error!!! %s", qUtf8Printable(r.message));
-            }
+            // Read from the store only when it is needed.
+            info->strPasswordKey = credentialKey(listKey, static_cast<int>(out.size()));
         }
+        entries.append(slot);
         out.append(info);
+    }
+    QList<Slot>& known = m_slots[listKey];
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (i >= known.size())
+            known.append(entries[i]);
+        else if (known[i].kind == Slot::Absent)
+            known[i] = entries[i];
     }
     return out;
 }
 
-QVariantList AppConfig::arrayFromProfiles(const QList<APNInfoPtr>& list, const QString& listKey, int previousCount)
+QVariantList AppConfig::arrayFromProfiles(const QList<APNInfoPtr>& list, bool simList)
 {
-    // Passwords the store could not give at load are read again first, before any
-    // entry is overwritten, so a store that was locked then does not lose them now.
-    for (const APNInfoPtr& info : list) {
-        if (info->strPasswordKey.isNull())
-            continue;
-        QString secret;
-        CredentialStore::Result r = m_store->get(info->strPasswordKey, &secret);
-        if (r.ok() && info->strPassword.isEmpty())
-            info->strPassword = secret;
-        if (r.ok() || r.error == CredentialStore::Error::NotFound)
-            info->strPasswordKey.clear();
-    }
-
     QVariantList array;
-    bool storeFailed = false;
-    bool passwordLost = false;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const APNInfo& info = *list[i];
+    for (const APNInfoPtr& p : list) {
+        APNInfo& info = *p;
         QVariantMap dict{
             {kAccount, orEmpty(info.strAccount)},
             {kMCCMNC, orEmpty(info.strMCCMNC)},
@@ -242,94 +281,322 @@ QVariantList AppConfig::arrayFromProfiles(const QList<APNInfoPtr>& list, const Q
             {kAuthType, info.nAuthType},
             {kProxy, orEmpty(info.strProxy)},
         };
-        QString key = credentialKey(listKey, static_cast<int>(i));
-        CredentialStore::Result r = m_store->set(key, orEmpty(info.strPassword));
-        if (r.ok()) {
-            list[i]->strLegacyPassword.clear();
-        } else {
-            storeFailed = true;
-            // Never leave another profile's password behind under this key.
-            m_store->remove(key);
-            if (!info.strLegacyPassword.isNull() && info.strLegacyPassword == info.strPassword) {
-                CNSLOG(CNSLOG_ERROR, "password store error!!! kept in the file: %s", qUtf8Printable(r.message));
+        // An older clear-text password stays in its file until the store holds
+        // it; a changed one is never written there.
+        if (!info.strLegacyPassword.isNull()) {
+            if (info.strLegacyPassword != info.strPassword || wantedSecret(info, simList).isEmpty())
+                info.strLegacyPassword.clear();
+            else
                 dict.insert(kPassword, info.strLegacyPassword);
-            } else {
-                list[i]->strLegacyPassword.clear();
-                if (!info.strPassword.isEmpty())
-                    passwordLost = true;
-                CNSLOG(CNSLOG_ERROR, "password store error!!! %s", qUtf8Printable(r.message));
-            }
         }
         array.append(dict);
     }
-
-    // Entries past the list's end belong to profiles that are gone: those the list
-    // had, and any further ones up to the first gap.
-    const int count = static_cast<int>(list.size());
-    constexpr int kUnknownEntriesScanned = 256;
-    for (int j = count; j < std::max(count, previousCount) + kUnknownEntriesScanned; ++j) {
-        CredentialStore::Result r = m_store->remove(credentialKey(listKey, j));
-        if (r.error == CredentialStore::Error::NotFound && j >= previousCount)
-            break;
-        if (!r.ok() && r.error != CredentialStore::Error::NotFound) {
-            storeFailed = true;
-            break;
-        }
-    }
-    m_storedCounts.insert(listKey, storeFailed ? std::max(count, previousCount) : count);
-    m_passwordsKept = !passwordLost;
     return array;
 }
 
-bool AppConfig::migrateLegacyEntries(QVariantMap& imsiFile, const QString& skipIMSI)
+void AppConfig::takeReadAnswer(APNInfo& info, const QString& key, const CredentialStore::Result& r, const QString& secret)
 {
-    bool changed = false;
-    for (auto it = imsiFile.begin(); it != imsiFile.end(); ++it) {
-        if (it.key() == skipIMSI || it.value().typeId() != QMetaType::QVariantList)
-            continue;
-        QVariantList array = it.value().toList();
-        bool arrayChanged = false;
-        for (qsizetype i = 0; i < array.size(); ++i) {
-            QVariantMap dict = array[i].toMap();
-            if (!dict.contains(kPassword))
-                continue;
-            QString key = credentialKey(kIMSIListKey + QLatin1Char('/') + it.key(), static_cast<int>(i));
-            CredentialStore::Result r = m_store->set(key, textOf(dict, kPassword));
-            if (!r.ok()) {
-                CNSLOG(CNSLOG_ERROR, "password store error!!! kept in the file: %s", qUtf8Printable(r.message));
-                continue;
-            }
-            dict.remove(kPassword);
-            array[i] = dict;
-            arrayChanged = true;
-        }
-        if (arrayChanged) {
-            it.value() = array;
-            changed = true;
-        }
-    }
-    return changed;
+    const qsizetype cut = key.lastIndexOf(QLatin1Char('/'));
+    const QString listKey = key.left(cut);
+    const int position = key.mid(cut + 1).toInt();
+    if (r.ok())
+        slotAt(listKey, position) = Slot{Slot::Holds, secret};
+    else if (r.error == CredentialStore::Error::NotFound)
+        slotAt(listKey, position) = Slot{};
+    else
+        CNSLOG(CNSLOG_ERROR, "password read error!!! %s", qUtf8Printable(r.message));
+    // A password typed meanwhile has cleared the key and wins.
+    if (info.strPasswordKey != key || !(r.ok() || r.error == CredentialStore::Error::NotFound))
+        return;
+    info.strPasswordKey = QString();
+    if (r.ok())
+        info.strPassword = secret;
 }
 
-void AppConfig::migrateIMSIFile()
+void AppConfig::readPassword(const APNInfoPtr& info, QObject* context, std::function<void()> done)
 {
-    QVariant root = PropertyList::readFile(_strUserIMSIApnListFilePath);
-    if (root.typeId() != QMetaType::QVariantMap)
+    QPointer<QObject> guard(context);
+    auto answer = [guard, done = std::move(done)] {
+        if (guard)
+            done();
+    };
+    if (!info || !passwordPending(*info)) {
+        QTimer::singleShot(0, m_context.get(), answer);
         return;
-    QVariantMap file = root.toMap();
-    if (!migrateLegacyEntries(file, QString()))
+    }
+    const QString key = info->strPasswordKey;
+    ask(StoreOp::Read, key, QString(), [this, info, key, answer](const CredentialStore::Result& r, const QString& secret) {
+        takeReadAnswer(*info, key, r, secret);
+        answer();
+    });
+}
+
+bool AppConfig::credentialsSettled() const
+{
+    return !m_current && m_requests.isEmpty() && !m_syncBusy && m_syncJobs.isEmpty() && !m_migrateOtherIMSIs;
+}
+
+// ---- the credential store, one request at a time ----
+
+void AppConfig::ask(StoreOp op, const QString& key, const QString& secret, Answer done)
+{
+    m_requests.append(Request{op, key, secret, std::move(done)});
+    pumpRequests();
+}
+
+void AppConfig::pumpRequests()
+{
+    if (m_current || m_requests.isEmpty())
         return;
+    m_current = m_requests.takeFirst();
+    const int serial = ++m_requestSerial;
+    QObject* context = m_context.get();
+    if (m_storeDown) {
+        // The session's answer is known: the store is not asked again.
+        QTimer::singleShot(0, context, [this, serial] {
+            finishRequest(serial, {CredentialStore::Error::Unavailable, QStringLiteral("not asked again")}, QString());
+        });
+        return;
+    }
+    QTimer::singleShot(kStoreAnswerMs, context, [this, serial] {
+        finishRequest(serial, {CredentialStore::Error::Unavailable, QStringLiteral("the password store did not answer")},
+                      QString());
+    });
+    auto answered = [this, serial](const CredentialStore::Result& r) { finishRequest(serial, r, QString()); };
+    switch (m_current->op) {
+    case StoreOp::Read:
+        m_store->read(m_current->key, context,
+                      [this, serial](const CredentialStore::Result& r, const QString& s) { finishRequest(serial, r, s); });
+        break;
+    case StoreOp::Write:
+        m_store->write(m_current->key, m_current->secret, context, answered);
+        break;
+    case StoreOp::Remove:
+        m_store->remove(m_current->key, context, answered);
+        break;
+    }
+}
+
+void AppConfig::finishRequest(int serial, const CredentialStore::Result& r, const QString& secret)
+{
+    // A late answer after the time-out, or the time-out after the answer.
+    if (serial != m_requestSerial || !m_current)
+        return;
+    Request done = std::move(*m_current);
+    m_current.reset();
+    // Only a read or a removal can find nothing; a write that does failed.
+    if (!r.ok() && (r.error != CredentialStore::Error::NotFound || done.op == StoreOp::Write))
+        storeFailed(r.message);
+    if (done.done)
+        done.done(r, secret);
+    pumpRequests();
+}
+
+void AppConfig::storeFailed(const QString& reason)
+{
+    if (m_storeDown)
+        return;
+    m_storeDown = true;
+    CNSLOG(CNSLOG_ERROR, "password store error!!! passwords are kept in memory: %s", qUtf8Printable(reason));
+    platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(kPasswordsInMemoryNotification), nullptr,
+                                                        {{QStringLiteral("REASON"), reason}});
+}
+
+// ---- bringing the lists' passwords into the store ----
+
+void AppConfig::queueSync(const QString& listKey, const QList<APNInfoPtr>& profiles, bool simList)
+{
+    if (m_storeDown)
+        return;
+    for (SyncJob& job : m_syncJobs) {
+        if (job.listKey == listKey) {
+            job.profiles = profiles;
+            return;
+        }
+    }
+    m_syncJobs.append(SyncJob{listKey, profiles, simList});
+    runSync();
+}
+
+void AppConfig::runSync()
+{
+    if (m_syncBusy)
+        return;
+    if (m_storeDown) {
+        m_syncJobs.clear();
+        m_migrateOtherIMSIs = false;
+        return;
+    }
+    if (!m_syncJobs.isEmpty()) {
+        m_running = m_syncJobs.takeFirst();
+        m_syncBusy = true;
+        m_legacyMoved = false;
+        syncStep();
+    } else if (m_migrateOtherIMSIs) {
+        m_syncBusy = true;
+        migrateStep();
+    }
+}
+
+void AppConfig::syncStepDone()
+{
+    if (m_storeDown) {
+        m_running.reset();
+        m_syncBusy = false;
+        runSync();
+        return;
+    }
+    syncStep();
+}
+
+void AppConfig::syncStep()
+{
+    const SyncJob& job = *m_running;
+    const QString listKey = job.listKey;
+    const int count = static_cast<int>(job.profiles.size());
+
+    // Passwords not read yet whose entries are about to take another profile's
+    // are read first, so a store that was not asked at start loses nothing now.
+    for (int i = 0; i < count; ++i) {
+        const APNInfoPtr& p = job.profiles[i];
+        if (passwordPending(*p) && p->strPasswordKey != credentialKey(listKey, i)) {
+            const QString key = p->strPasswordKey;
+            ask(StoreOp::Read, key, QString(), [this, p, key](const CredentialStore::Result& r, const QString& secret) {
+                takeReadAnswer(*p, key, r, secret);
+                syncStepDone();
+            });
+            return;
+        }
+    }
+
+    const int known = static_cast<int>(m_slots.value(listKey).size());
+    for (int i = 0; i < std::max(count, known); ++i) {
+        const Slot slot = i < known ? m_slots.value(listKey)[i] : Slot{};
+        const QString key = credentialKey(listKey, i);
+        QString want;
+        if (i < count) {
+            const APNInfoPtr& p = job.profiles[i];
+            if (passwordPending(*p))
+                continue; // still under its own entry
+            want = wantedSecret(*p, job.simList);
+            if (!want.isEmpty() && slot.kind == Slot::Holds && slot.secret == want) {
+                if (!p->strLegacyPassword.isNull()) {
+                    p->strLegacyPassword.clear();
+                    m_legacyMoved = true;
+                }
+                continue;
+            }
+        }
+        if (want.isEmpty()) {
+            if (slot.kind == Slot::Absent)
+                continue;
+            ask(StoreOp::Remove, key, QString(), [this, listKey, i](const CredentialStore::Result& r, const QString&) {
+                if (r.ok() || r.error == CredentialStore::Error::NotFound)
+                    slotAt(listKey, i) = Slot{};
+                syncStepDone();
+            });
+            return;
+        }
+        ask(StoreOp::Write, key, want, [this, listKey, i, want](const CredentialStore::Result& r, const QString&) {
+            if (r.ok())
+                slotAt(listKey, i) = Slot{Slot::Holds, want};
+            syncStepDone();
+        });
+        return;
+    }
+
+    // Everything is in place; an older file is rewritten without the passwords now kept.
+    QList<Slot>& entries = m_slots[listKey];
+    while (!entries.isEmpty() && entries.last().kind == Slot::Absent)
+        entries.removeLast();
+    const bool rewrite = m_legacyMoved;
+    const bool simList = job.simList;
+    m_running.reset();
+    m_syncBusy = false;
+    if (rewrite) {
+        if (!simList)
+            writeUserApnListToFile();
+        else if (listKey == imsiListKey(_strIMSIRetain))
+            writeUserIMSIApnListToFile();
+    }
+    runSync();
+}
+
+// Clear-text passwords of other SIMs' lists move into the store one by one.
+void AppConfig::migrateStep()
+{
+    const QVariantMap file = PropertyList::readFile(_strUserIMSIApnListFilePath).toMap();
+    for (auto it = file.constBegin(); it != file.constEnd(); ++it) {
+        if (it.key() == _strIMSIRetain || it.value().typeId() != QMetaType::QVariantList)
+            continue;
+        const QVariantList array = it.value().toList();
+        for (int i = 0; i < array.size(); ++i) {
+            const QVariantMap dict = array[i].toMap();
+            const QString key = credentialKey(imsiListKey(it.key()), i);
+            if (!dict.contains(kPassword) || m_migrationTried.contains(key))
+                continue;
+            m_migrationTried.insert(key);
+            const QString IMSI = it.key();
+            const QString password = textOf(dict, kPassword);
+            APNInfo probe;
+            probe.strAccount = textOf(dict, kAccount);
+            probe.strApn = textOf(dict, kApn);
+            probe.strUserName = textOf(dict, kUserName);
+            probe.nAuthType = dict.value(kAuthType).toInt();
+            probe.strPassword = password;
+            if (wantedSecret(probe, true).isEmpty()) {
+                dropLegacyPassword(IMSI, i, password);
+                QTimer::singleShot(0, m_context.get(), [this] { migrateStep(); });
+                return;
+            }
+            ask(StoreOp::Write, key, password, [this, IMSI, i, password](const CredentialStore::Result& r, const QString&) {
+                if (r.ok()) {
+                    slotAt(imsiListKey(IMSI), i) = Slot{Slot::Holds, password};
+                    dropLegacyPassword(IMSI, i, password);
+                } else {
+                    CNSLOG(CNSLOG_ERROR, "password store error!!! kept in the file: %s", qUtf8Printable(r.message));
+                }
+                if (m_storeDown) {
+                    m_migrateOtherIMSIs = false;
+                    m_syncBusy = false;
+                    runSync();
+                    return;
+                }
+                migrateStep();
+            });
+            return;
+        }
+    }
+    m_migrateOtherIMSIs = false;
+    m_syncBusy = false;
+    runSync();
+}
+
+void AppConfig::dropLegacyPassword(const QString& IMSI, int position, const QString& password)
+{
+    QVariantMap file = PropertyList::readFile(_strUserIMSIApnListFilePath).toMap();
+    QVariantList array = file.value(IMSI).toList();
+    if (position >= array.size())
+        return;
+    QVariantMap dict = array[position].toMap();
+    if (!dict.contains(kPassword) || textOf(dict, kPassword) != password)
+        return;
+    dict.remove(kPassword);
+    array[position] = dict;
+    file.insert(IMSI, array);
     if (!PropertyList::writeFile(_strUserIMSIApnListFilePath, file))
         CNSLOG(CNSLOG_ERROR, "file write error!!!");
 }
 
 int AppConfig::writeUserApnListToFile()
 {
-    QVariantList array = arrayFromProfiles(_arrUserApnList, kUserListKey, m_storedCounts.value(kUserListKey));
+    QVariantList array = arrayFromProfiles(_arrUserApnList, false);
     if (!PropertyList::writeFile(_strUserAPNListFilePath, array)) {
         CNSLOG(CNSLOG_ERROR, "file write error!!!");
         return 1;
     }
+    // The store follows the file: its entries are by position in the list written.
+    queueSync(kUserListKey, _arrUserApnList, false);
     return 0;
 }
 
@@ -338,14 +605,12 @@ int AppConfig::writeUserIMSIApnListToFile()
     if (_strIMSIRetain.isEmpty())
         return 1;
     QVariantMap file = PropertyList::readFile(_strUserIMSIApnListFilePath).toMap();
-    QString listKey = kIMSIListKey + QLatin1Char('/') + _strIMSIRetain;
-    int previous = std::max(static_cast<int>(file.value(_strIMSIRetain).toList().size()), m_storedCounts.value(listKey));
-    file.insert(_strIMSIRetain, arrayFromProfiles(_arrUserIMSIApnList, listKey, previous));
-    migrateLegacyEntries(file, _strIMSIRetain);
+    file.insert(_strIMSIRetain, arrayFromProfiles(_arrUserIMSIApnList, true));
     if (!PropertyList::writeFile(_strUserIMSIApnListFilePath, file)) {
         CNSLOG(CNSLOG_ERROR, "file write error!!!");
         return 1;
     }
+    queueSync(imsiListKey(_strIMSIRetain), _arrUserIMSIApnList, true);
     return 0;
 }
 
@@ -367,16 +632,14 @@ int AppConfig::findApnItemByIMSI(const QString& IMSI, QList<APNInfoPtr>* Result)
 QList<APNInfoPtr> AppConfig::getFixApnByIMSI(const QString& IMSI, const QString& SPN)
 {
     _strIMSIRetain = IMSI;
-    QString listKey = kIMSIListKey + QLatin1Char('/') + IMSI;
+    const QString listKey = imsiListKey(IMSI);
     QVariant saved = PropertyList::readFile(_strUserIMSIApnListFilePath).toMap().value(IMSI);
     bool hasSaved = saved.typeId() == QMetaType::QVariantList;
     bool defaultFromSIM = isSetDefaultUserApn() && isFromIMSI();
 
     QList<APNInfoPtr> result;
     if (defaultFromSIM && hasSaved) {
-        QVariantList array = saved.toList();
-        result = profilesFromArray(array, listKey, nullptr);
-        m_storedCounts.insert(listKey, std::max(static_cast<int>(array.size()), m_storedCounts.value(listKey)));
+        result = profilesFromArray(saved.toList(), listKey, true, nullptr);
     } else {
         if (defaultFromSIM) {
             // The default belonged to a list that is gone; the stored mark stays.
@@ -402,7 +665,7 @@ QList<APNInfoPtr> AppConfig::getFixApnByIMSI(const QString& IMSI, const QString&
     return result;
 }
 
-void AppConfig::saveUserAPNItem(int index, const APNInfoPtr& APNInfo)
+int AppConfig::saveUserAPNItem(int index, const APNInfoPtr& APNInfo)
 {
     bool sim = index >= kIMSIListBase;
     QList<APNInfoPtr>& list = sim ? _arrUserIMSIApnList : _arrUserApnList;
@@ -411,18 +674,15 @@ void AppConfig::saveUserAPNItem(int index, const APNInfoPtr& APNInfo)
         CNSLOG(CNSLOG_ERROR, "index is over max count nIndex = %d", position);
     else
         list[position] = APNInfo;
-    if (sim)
-        writeUserIMSIApnListToFile();
-    else
-        writeUserApnListToFile();
+    return sim ? writeUserIMSIApnListToFile() : writeUserApnListToFile();
 }
 
-void AppConfig::addUserAPNItem(const APNInfoPtr& info)
+int AppConfig::addUserAPNItem(const APNInfoPtr& info)
 {
     if (!info)
-        return;
+        return 1;
     _arrUserApnList.append(info);
-    writeUserApnListToFile();
+    return writeUserApnListToFile();
 }
 
 void AppConfig::deleteSingleUserApnItem(int position)

@@ -12,6 +12,7 @@
 #include "CNSTextField.h"
 #include "ConnectSetting.h"
 #include "ConnectorTestSupport.h"
+#include "CredentialWait.h"
 #include "PropertyList.h"
 
 namespace {
@@ -202,16 +203,73 @@ TEST_F(ProfilePage, TextTheConnectCommandCannotCarryIsRefused)
     EXPECT_TRUE(config().getUserApnList().isEmpty());
 }
 
-TEST_F(ProfilePage, APasswordTheStoreCannotKeepIsReported)
+TEST_F(ProfilePage, WithoutACredentialStoreTheTypedPasswordIsKeptForTheSession)
 {
     open();
     home->store.setAvailable(false);
     addProfile("Secret", "s.apn", "me", "pw");
+    ASSERT_TRUE(credential_wait::spin([&] { return config().credentialsSettled(); }));
     EXPECT_EQ(userNames(), QStringList({"Secret"}));
-    EXPECT_EQ(shownAlerts(), QStringList{qtTrId("IDS_PASSWORD_NOT_KEPT")});
+    // The profile is saved; the window, not the page, tells of the store once.
+    EXPECT_TRUE(shownAlerts().isEmpty());
+    EXPECT_TRUE(config().passwordsInMemoryOnly());
+    EXPECT_EQ(config().getUserApnList()[0]->strPassword, "pw");
+    EXPECT_FALSE(platform::PropertyList::readFile(home->dataFile("UserAPNList.plist")).toList().value(0).toMap().contains("KEY_PASSWORD"));
+}
+
+TEST_F(ProfilePage, AProfileWhoseFileCannotBeWrittenIsReportedAsNotSaved)
+{
+    users({"U0"});
+    open();
+    // Nothing can replace the list's file.
+    ASSERT_TRUE(QFile::remove(home->dataFile("UserAPNList.plist")));
+    ASSERT_TRUE(QDir().mkdir(home->dataFile("UserAPNList.plist")));
+    addProfile("New", "n.apn", "me", "pw");
+    EXPECT_EQ(shownAlerts(), QStringList{qtTrId("IDS_PROFILE_NOT_SAVED")});
     closeAlerts();
-    addProfile("NoSecret", "n.apn");
-    EXPECT_TRUE(shownAlerts().isEmpty()) << "no password, nothing lost";
+    EXPECT_EQ(userNames(), QStringList({"U0", "New"})) << "kept in memory";
+
+    page->selectTableRow(2);
+    page->actionForEditProfile();
+    page->apnField()->setText("changed.apn");
+    page->actionForSaveProfile();
+    EXPECT_EQ(shownAlerts(), QStringList{qtTrId("IDS_PROFILE_NOT_SAVED")});
+}
+
+TEST_F(ProfilePage, EditingAProfileShowsItsPasswordOnceTheStoreGivesIt)
+{
+    config().getUserApnList() = {profile("U0", "u0.apn"), profile("U1", "u1.apn")};
+    config().getUserApnList()[0]->strPassword = "pw-u0";
+    config().getUserApnList()[1]->strPassword = "pw-u1";
+    config().writeUserApnListToFile();
+    ASSERT_TRUE(credential_wait::spin([&] { return config().credentialsSettled(); }));
+    // A new session: nothing read yet.
+    const QString previous = platform::Bundle::resourcesPath();
+    platform::Bundle::setResourcesPath(resources.path());
+    home->config = std::make_unique<AppConfig>(&home->store);
+    APPShell_Internal::setAppConfig(home->config.get());
+    platform::Bundle::setResourcesPath(previous);
+    const int asked = home->store.requests();
+    open();
+    EXPECT_EQ(home->store.requests(), asked);
+
+    page->selectTableRow(2);
+    page->actionForEditProfile();
+    EXPECT_EQ(page->passwordField()->text(), "");
+    ASSERT_TRUE(credential_wait::spin([&] { return page->passwordField()->text() == "pw-u0"; }));
+    page->actionForSaveProfile();
+    ASSERT_TRUE(credential_wait::spin([&] { return config().credentialsSettled(); }));
+    EXPECT_EQ(home->store.entries().value("UserAPNList/0"), "pw-u0");
+
+    // What the user types before the store answers stays.
+    page->selectTableRow(3);
+    page->actionForEditProfile();
+    page->passwordField()->setText("typed");
+    ASSERT_TRUE(credential_wait::spin([&] { return config().credentialsSettled(); }));
+    EXPECT_EQ(page->passwordField()->text(), "typed");
+    page->actionForSaveProfile();
+    ASSERT_TRUE(credential_wait::spin([&] { return config().credentialsSettled(); }));
+    EXPECT_EQ(home->store.entries().value("UserAPNList/1"), "typed");
 }
 
 TEST_F(ProfilePage, TheRowBeingDialledCannotBeDeleted)

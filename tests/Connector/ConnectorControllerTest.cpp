@@ -8,6 +8,7 @@
 #include "ConnectSetting.h"
 #include "ConnectorController.h"
 #include "ConnectorTestSupport.h"
+#include "CredentialWait.h"
 #include "TrafficStatics.h"
 
 namespace {
@@ -290,6 +291,38 @@ TEST_F(ConnectPage, AResetStopsBothTimersSoNoneActsOnTheNextStick)
     EXPECT_TRUE(page->rowTitles().isEmpty());
     // Nothing is published by a reset.
     EXPECT_EQ(published(), std::vector<QVariant>{0});
+}
+
+// A password not read yet is asked for at the dial; the dial goes on from the
+// answer, and not after a reset.
+TEST_F(ConnectPage, AProfileWhosePasswordIsStillInTheStoreIsDialledWithIt)
+{
+    home.store.put(QStringLiteral("UserAPNList/0"), QStringLiteral("pw-mine"));
+    userProfile->strPasswordKey = QStringLiteral("UserAPNList/0");
+    home.config->getUserApnList() = {userProfile};
+    page->selectRow(1);
+    pressAndDial();
+    EXPECT_EQ(worker.messages(), QStringList{kBearer});
+    EXPECT_EQ(published(), std::vector<QVariant>{0});
+    ASSERT_TRUE(credential_wait::spin([&] { return worker.last(kDial) != nullptr; }));
+    const auto dial = worker.last(kDial)->value().value<BLConnectDialinfo>();
+    EXPECT_EQ(dial.strAPN, QStringLiteral("my.apn"));
+    EXPECT_EQ(dial.strPassword, QStringLiteral("pw-mine"));
+    EXPECT_EQ(page->connectStatus(), 1);
+    EXPECT_EQ(home.store.requests(), 1);
+
+    make();
+    auto waiting = profile(QStringLiteral("Waiting"), QStringLiteral("w.apn"));
+    waiting->strPasswordKey = QStringLiteral("UserAPNList/0");
+    home.config->getUserApnList() = {waiting};
+    postProfiles({operatorProfile, waiting});
+    page->selectRow(1);
+    pressAndDial();
+    page->reset();
+    ASSERT_TRUE(credential_wait::spin([&] { return home.config->credentialsSettled(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(worker.last(kDial), nullptr);
+    EXPECT_EQ(page->connectStatus(), 0);
 }
 
 TEST_F(ConnectPage, ProfileRowsAreTitledInListOrderAndIgnoredWhileOnline)

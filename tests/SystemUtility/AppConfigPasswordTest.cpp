@@ -1,5 +1,7 @@
 #include "ConfigFixture.h"
 
+#include "NotificationCenter.h"
+
 namespace {
 
 const QString kIMSI = QStringLiteral("262011234567890");
@@ -24,6 +26,14 @@ protected:
         writeResource(QStringLiteral("PredefinedProfile"),
                       {QStringLiteral("OpA\t26201\t*99#\tu\top-secret-a\tapn.a\t2\t\t\t1.1.1.1\t2.2.2.2"),
                        QStringLiteral("OpB\t26201\t*99#\tu\top-secret-b\tapn.b\t2\t\t\t\t")});
+        platform::NotificationCenter::defaultCenter().addObserver(
+            &observer, QString::fromLatin1(AppConfig::kPasswordsInMemoryNotification),
+            [this](const platform::Notification& note) { reasons << note.userInfo.value(QStringLiteral("REASON")).toString(); });
+    }
+    void TearDown() override
+    {
+        platform::NotificationCenter::defaultCenter().removeObserver(&observer);
+        ConfigFixture::TearDown();
     }
     QString stored(const QString& key) const { return store.entries().value(key, QStringLiteral("<none>")); }
     QStringList storedKeys() const
@@ -32,6 +42,8 @@ protected:
         keys.sort();
         return keys;
     }
+    QObject observer;
+    QStringList reasons; // each "passwords kept in memory" notice
 };
 
 } // namespace
@@ -45,6 +57,7 @@ TEST_F(AppConfigPasswordTest, PasswordsGoToTheStoreAndNeverIntoTheListFiles)
         p->strDNS1 = QStringLiteral("8.8.8.8");
         config.addUserAPNItem(p);
         config.getFixApnByIMSI(kIMSI, QString());
+        settle(config);
     }
     for (const QString& file : {QStringLiteral("UserAPNList.plist"), QStringLiteral("UserIMSIAPNList.plist")}) {
         SCOPED_TRACE(file.toStdString());
@@ -53,18 +66,49 @@ TEST_F(AppConfigPasswordTest, PasswordsGoToTheStoreAndNeverIntoTheListFiles)
         EXPECT_FALSE(raw.contains("KEY_PASSWORD"));
         EXPECT_FALSE(raw.contains("secret"));
     }
+    // The operators' profiles take their passwords from the resources.
+    EXPECT_EQ(storedKeys(), QStringList{QStringLiteral("UserAPNList/0")});
     EXPECT_EQ(stored(QStringLiteral("UserAPNList/0")), QStringLiteral("my-secret-1"));
-    EXPECT_EQ(stored(QStringLiteral("UserIMSIAPNList/") + kIMSI + QStringLiteral("/1")), QStringLiteral("op-secret-b"));
 
     AppConfig config(&store);
     ASSERT_EQ(config.getUserApnList().size(), 1);
-    const APNInfo& back = *config.getUserApnList()[0];
-    EXPECT_EQ(back.strPassword, QStringLiteral("my-secret-1"));
-    EXPECT_EQ(back.strAccount, QStringLiteral("Mine"));
-    EXPECT_EQ(back.strApn, QStringLiteral("mine.apn"));
-    EXPECT_TRUE(back.strSPN.isNull());
-    EXPECT_TRUE(back.strDNS1.isNull());
-    EXPECT_TRUE(back.strDNS2.isNull());
+    const APNInfoPtr back = config.getUserApnList()[0];
+    EXPECT_EQ(passwordOf(config, back), QStringLiteral("my-secret-1"));
+    EXPECT_EQ(back->strAccount, QStringLiteral("Mine"));
+    EXPECT_EQ(back->strApn, QStringLiteral("mine.apn"));
+    EXPECT_TRUE(back->strSPN.isNull());
+    EXPECT_TRUE(back->strDNS1.isNull());
+    EXPECT_TRUE(back->strDNS2.isNull());
+}
+
+// Start-up, the SIM's choice and the default the pages make at start ask the
+// store nothing; a password is read when it is asked for, once.
+TEST_F(AppConfigPasswordTest, TheStoreIsAskedOnlyForAPasswordThatIsNeeded)
+{
+    {
+        AppConfig config(&store);
+        config.addUserAPNItem(profile(QStringLiteral("A"), QStringLiteral("pw-a")));
+        config.addUserAPNItem(profile(QStringLiteral("B"), QStringLiteral("pw-b")));
+        config.getFixApnByIMSI(kIMSI, QString());
+        config.setDefaultUserApnItemsByIndex(AppConfig::kIMSIListBase);
+        settle(config);
+    }
+    const int before = store.requests();
+    AppConfig config(&store);
+    config.getFixApnByIMSI(kIMSI, QString());
+    config.setDefaultUserApnItemsByIndex(AppConfig::kIMSIListBase);
+    settle(config);
+    EXPECT_EQ(store.requests(), before);
+    ASSERT_EQ(config.getUserIMSIApnList().size(), 2);
+    EXPECT_FALSE(AppConfig::passwordPending(*config.getUserIMSIApnList()[1]));
+    EXPECT_EQ(passwordOf(config, config.getUserIMSIApnList()[1]), QStringLiteral("op-secret-b"));
+    EXPECT_EQ(store.requests(), before);
+
+    EXPECT_TRUE(AppConfig::passwordPending(*config.getUserApnList()[1]));
+    EXPECT_EQ(passwordOf(config, config.getUserApnList()[1]), QStringLiteral("pw-b"));
+    EXPECT_EQ(passwordOf(config, config.getUserApnList()[1]), QStringLiteral("pw-b"));
+    EXPECT_EQ(store.requests(), before + 1);
+    EXPECT_TRUE(AppConfig::passwordPending(*config.getUserApnList()[0]));
 }
 
 TEST_F(AppConfigPasswordTest, AnOldClearTextPasswordIsReadAndMovedToTheStore)
@@ -73,13 +117,14 @@ TEST_F(AppConfigPasswordTest, AnOldClearTextPasswordIsReadAndMovedToTheStore)
                QVariantList{profileDict(QStringLiteral("Old0"), QStringLiteral("old-pw-0")), profileDict(QStringLiteral("Old1"))});
     writePlist(QStringLiteral("UserIMSIAPNList.plist"),
                QVariantMap{{kOtherIMSI, QVariantList{profileDict(QStringLiteral("SimOld"), QStringLiteral("old-sim-pw"))}}});
-    store.set(QStringLiteral("UserAPNList/1"), QStringLiteral("stored-pw-1"));
+    store.put(QStringLiteral("UserAPNList/1"), QStringLiteral("stored-pw-1"));
 
     AppConfig config(&store);
     ASSERT_EQ(config.getUserApnList().size(), 2);
     EXPECT_EQ(config.getUserApnList()[0]->strPassword, QStringLiteral("old-pw-0"));
-    EXPECT_EQ(config.getUserApnList()[1]->strPassword, QStringLiteral("stored-pw-1"));
     EXPECT_EQ(config.getUserApnList()[0]->nAuthType, 1);
+    settle(config);
+    EXPECT_EQ(passwordOf(config, config.getUserApnList()[1]), QStringLiteral("stored-pw-1"));
 
     EXPECT_FALSE(rawData(QStringLiteral("UserAPNList.plist")).contains("KEY_PASSWORD"));
     EXPECT_FALSE(rawData(QStringLiteral("UserIMSIAPNList.plist")).contains("KEY_PASSWORD"));
@@ -96,11 +141,13 @@ TEST_F(AppConfigPasswordTest, AnOldPasswordStaysInItsFileWhileTheStoreIsDown)
         AppConfig config(&store);
         EXPECT_EQ(config.getUserApnList()[0]->strPassword, QStringLiteral("old-pw-0"));
         config.addUserAPNItem(profile(QStringLiteral("New"), QStringLiteral("new-pw")));
+        settle(config);
         QByteArray raw = rawData(QStringLiteral("UserAPNList.plist"));
         EXPECT_TRUE(raw.contains("old-pw-0"));
         EXPECT_FALSE(raw.contains("new-pw"));  // never a new clear-text copy
         EXPECT_EQ(raw.count("KEY_PASSWORD"), 1);
         EXPECT_TRUE(logText().contains(QStringLiteral("password store error!!!")));
+        EXPECT_EQ(config.getUserApnList()[1]->strPassword, QStringLiteral("new-pw"));
 
         // Once the user changes it, the old text is not kept.
         config.getUserApnList()[0]->strPassword = QStringLiteral("changed");
@@ -110,12 +157,48 @@ TEST_F(AppConfigPasswordTest, AnOldPasswordStaysInItsFileWhileTheStoreIsDown)
         EXPECT_FALSE(raw.contains("changed"));
     }
     writePlist(QStringLiteral("UserAPNList.plist"), QVariantList{profileDict(QStringLiteral("Old0"), QStringLiteral("old-pw-0"))});
-    { AppConfig config(&store); }
+    {
+        AppConfig config(&store);
+        settle(config);
+    }
+    EXPECT_TRUE(rawData(QStringLiteral("UserAPNList.plist")).contains("old-pw-0"));
     store.setAvailable(true);
     AppConfig config(&store);
+    settle(config);
     EXPECT_EQ(config.getUserApnList()[0]->strPassword, QStringLiteral("old-pw-0"));
     EXPECT_FALSE(rawData(QStringLiteral("UserAPNList.plist")).contains("KEY_PASSWORD"));
     EXPECT_EQ(stored(QStringLiteral("UserAPNList/0")), QStringLiteral("old-pw-0"));
+}
+
+// The first failure is the session's answer: told once, never asked again,
+// every password kept in memory.
+TEST_F(AppConfigPasswordTest, AStoreThatFailsOnceIsNotAskedAgainThatSession)
+{
+    writePlist(QStringLiteral("UserAPNList.plist"), QVariantList{profileDict(QStringLiteral("Kept"))});
+    store.put(QStringLiteral("UserAPNList/0"), QStringLiteral("pw-kept"));
+    store.setAvailable(false);
+    AppConfig config(&store);
+    settle(config);
+    EXPECT_EQ(store.requests(), 0);
+
+    config.addUserAPNItem(profile(QStringLiteral("A"), QStringLiteral("pw-a")));
+    settle(config);
+    EXPECT_EQ(store.requests(), 1);
+    EXPECT_TRUE(config.passwordsInMemoryOnly());
+    EXPECT_EQ(reasons, QStringList{QStringLiteral("store switched off")});
+
+    store.setAvailable(true);
+    config.addUserAPNItem(profile(QStringLiteral("B"), QStringLiteral("pw-b")));
+    config.setDefaultUserApnItemsByIndex(2);
+    // A password the store still holds cannot be had this session; the read ends all the same.
+    EXPECT_EQ(passwordOf(config, config.getUserApnList()[2]), QStringLiteral(""));
+    settle(config);
+    EXPECT_EQ(store.requests(), 1);
+    EXPECT_EQ(reasons.size(), 1);
+    EXPECT_EQ(config.getUserApnList()[0]->strPassword, QStringLiteral("pw-b"));
+    EXPECT_EQ(config.getUserApnList()[1]->strPassword, QStringLiteral("pw-a"));
+    EXPECT_EQ(storedKeys(), QStringList{QStringLiteral("UserAPNList/0")});
+    EXPECT_FALSE(rawData(QStringLiteral("UserAPNList.plist")).contains("pw-"));
 }
 
 TEST_F(AppConfigPasswordTest, AShorterListLeavesNoPasswordBehind)
@@ -125,41 +208,69 @@ TEST_F(AppConfigPasswordTest, AShorterListLeavesNoPasswordBehind)
     config.addUserAPNItem(profile(QStringLiteral("B"), QStringLiteral("pw-b")));
     config.addUserAPNItem(profile(QStringLiteral("C"), QStringLiteral("pw-c")));
     config.deleteSingleUserApnItem(0);
+    settle(config);
     EXPECT_EQ(storedKeys(), (QStringList{"UserAPNList/0", "UserAPNList/1"}));
     EXPECT_EQ(stored(QStringLiteral("UserAPNList/0")), QStringLiteral("pw-b"));
     EXPECT_EQ(stored(QStringLiteral("UserAPNList/1")), QStringLiteral("pw-c"));
     config.deleteSingleUserApnItem(0);
     config.deleteSingleUserApnItem(0);
+    settle(config);
     EXPECT_TRUE(storedKeys().isEmpty());
 
-    // The SIM's list shrinks from two profiles to one.
+    // The SIM's list, with passwords of its own, shrinks from two profiles to one.
     const QString prefix = QStringLiteral("UserIMSIAPNList/") + kIMSI;
     config.getFixApnByIMSI(kIMSI, QString());
+    config.getUserIMSIApnList()[0] = profile(QStringLiteral("S0"), QStringLiteral("sim-pw-0"));
+    config.getUserIMSIApnList()[1] = profile(QStringLiteral("S1"), QStringLiteral("sim-pw-1"));
+    config.writeUserIMSIApnListToFile();
+    settle(config);
     EXPECT_EQ(storedKeys(), (QStringList{prefix + "/0", prefix + "/1"}));
     config.getUserIMSIApnList().removeLast();
     config.writeUserIMSIApnListToFile();
+    settle(config);
     EXPECT_EQ(storedKeys(), QStringList{prefix + "/0"});
 
-    // A later start knows how many the file had.
     AppConfig next(&store);
     next.getFixApnByIMSI(QStringLiteral("999990000000000"), QString());
+    settle(next);
     EXPECT_EQ(storedKeys(), QStringList{prefix + "/0"});
 }
 
-TEST_F(AppConfigPasswordTest, ALockedStoreAtStartDoesNotLosePasswordsLater)
+TEST_F(AppConfigPasswordTest, APasswordNotReadYetIsReadBeforeItsEntryIsReused)
 {
     writePlist(QStringLiteral("UserAPNList.plist"), QVariantList{profileDict(QStringLiteral("A")), profileDict(QStringLiteral("B"))});
-    store.set(QStringLiteral("UserAPNList/0"), QStringLiteral("pw-a"));
-    store.set(QStringLiteral("UserAPNList/1"), QStringLiteral("pw-b"));
-    store.setAvailable(false);
+    store.put(QStringLiteral("UserAPNList/0"), QStringLiteral("pw-a"));
+    store.put(QStringLiteral("UserAPNList/1"), QStringLiteral("pw-b"));
     AppConfig config(&store);
     EXPECT_EQ(config.getUserApnList()[0]->strPassword, QStringLiteral(""));
-    EXPECT_TRUE(logText().contains(QStringLiteral("password read error!!!")));
 
-    store.setAvailable(true);
-    // The default swap moves B to the top before anything is written.
+    // The default swap moves B to the top before either was read.
     config.setDefaultUserApnItemsByIndex(1);
+    settle(config);
     EXPECT_EQ(stored(QStringLiteral("UserAPNList/0")), QStringLiteral("pw-b"));
     EXPECT_EQ(stored(QStringLiteral("UserAPNList/1")), QStringLiteral("pw-a"));
     EXPECT_EQ(config.getUserApnList()[0]->strPassword, QStringLiteral("pw-b"));
+    EXPECT_EQ(config.getUserApnList()[1]->strPassword, QStringLiteral("pw-a"));
+}
+
+// A save that comes while the store still works on the previous one waits its
+// turn: nothing of the list is changed under a save in progress.
+TEST_F(AppConfigPasswordTest, ASaveArrivingWhileTheStoreIsBusyWaitsItsTurn)
+{
+    AppConfig config(&store);
+    store.hold();
+    config.addUserAPNItem(profile(QStringLiteral("First"), QStringLiteral("pw-first")));
+    ASSERT_EQ(store.heldCount(), 1);
+    config.addUserAPNItem(profile(QStringLiteral("Second"), QStringLiteral("pw-second")));
+    config.setDefaultUserApnItemsByIndex(1);
+    EXPECT_EQ(store.heldCount(), 1);
+    store.release();
+    settle(config);
+    EXPECT_EQ(stored(QStringLiteral("UserAPNList/0")), QStringLiteral("pw-second"));
+    EXPECT_EQ(stored(QStringLiteral("UserAPNList/1")), QStringLiteral("pw-first"));
+
+    AppConfig next(&store);
+    ASSERT_EQ(accounts(next.getUserApnList()), (QStringList{"Second", "First"}));
+    EXPECT_EQ(passwordOf(next, next.getUserApnList()[0]), QStringLiteral("pw-second"));
+    EXPECT_EQ(passwordOf(next, next.getUserApnList()[1]), QStringLiteral("pw-first"));
 }

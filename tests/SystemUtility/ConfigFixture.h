@@ -11,6 +11,7 @@
 #include "AppConfig.h"
 #include "Bundle.h"
 #include "CNSLog.h"
+#include "CredentialWait.h"
 #include "MemoryCredentialStore.h"
 #include "PropertyList.h"
 
@@ -100,6 +101,21 @@ protected:
         if (!password.isNull())
             p->strPassword = password;
         return p;
+    }
+
+    // Waits until the store has nothing left to ask the credential store.
+    static void settle(AppConfig& config)
+    {
+        ASSERT_TRUE(credential_wait::spin([&] { return config.credentialsSettled(); }));
+    }
+    // The profile's password, read from the credential store when still there.
+    static QString passwordOf(AppConfig& config, const APNInfoPtr& info)
+    {
+        QObject context;
+        bool done = false;
+        config.readPassword(info, &context, [&] { done = true; });
+        EXPECT_TRUE(credential_wait::spin([&] { return done; }));
+        return info->strPassword;
     }
 
     static QStringList accounts(const QList<APNInfoPtr>& list)

@@ -6,10 +6,12 @@
 #include <QProcess>
 #include <QUuid>
 
+#include "CredentialWait.h"
 #include "KeychainCredentialStore.h"
 
 using platform::CredentialStore;
 using platform::KeychainCredentialStore;
+using namespace credential_wait;
 
 // These talk to the session's real Secret Service (the test command starts a
 // private bus with an unlocked keyring).
@@ -38,7 +40,7 @@ protected:
     void TearDown() override
     {
         for (const QString& key : used)
-            store.remove(key);
+            removeNow(store, key);
     }
     QString key(const QString& name)
     {
@@ -55,38 +57,38 @@ protected:
 TEST_F(KeychainTest, StoresReadsReplacesAndDeletes)
 {
     QString secret;
-    EXPECT_EQ(store.get(key(QStringLiteral("UserAPNList/0")), &secret).error, CredentialStore::Error::NotFound);
+    EXPECT_EQ(readNow(store, key(QStringLiteral("UserAPNList/0")), &secret).error, CredentialStore::Error::NotFound);
 
     const QString values[] = {QStringLiteral("s3cret"), QStringLiteral("пароль 密码 \t\"'"), QStringLiteral("")};
     for (const QString& value : values) {
         SCOPED_TRACE(value.toStdString());
-        CredentialStore::Result r = store.set(key(QStringLiteral("UserAPNList/0")), value);
+        CredentialStore::Result r = writeNow(store, key(QStringLiteral("UserAPNList/0")), value);
         ASSERT_TRUE(r.ok()) << r.message.toStdString();
         secret = QStringLiteral("unchanged");
-        ASSERT_TRUE(store.get(QStringLiteral("UserAPNList/0"), &secret).ok());
+        ASSERT_TRUE(readNow(store, QStringLiteral("UserAPNList/0"), &secret).ok());
         EXPECT_EQ(secret, value);
     }
 
-    ASSERT_TRUE(store.set(key(QStringLiteral("UserAPNList/1")), QStringLiteral("other")).ok());
-    ASSERT_TRUE(store.remove(QStringLiteral("UserAPNList/0")).ok());
-    EXPECT_EQ(store.get(QStringLiteral("UserAPNList/0"), &secret).error, CredentialStore::Error::NotFound);
-    EXPECT_EQ(store.remove(QStringLiteral("UserAPNList/0")).error, CredentialStore::Error::NotFound);
-    ASSERT_TRUE(store.get(QStringLiteral("UserAPNList/1"), &secret).ok());
+    ASSERT_TRUE(writeNow(store, key(QStringLiteral("UserAPNList/1")), QStringLiteral("other")).ok());
+    ASSERT_TRUE(removeNow(store, QStringLiteral("UserAPNList/0")).ok());
+    EXPECT_EQ(readNow(store, QStringLiteral("UserAPNList/0"), &secret).error, CredentialStore::Error::NotFound);
+    EXPECT_EQ(removeNow(store, QStringLiteral("UserAPNList/0")).error, CredentialStore::Error::NotFound);
+    ASSERT_TRUE(readNow(store, QStringLiteral("UserAPNList/1"), &secret).ok());
     EXPECT_EQ(secret, QStringLiteral("other"));
 }
 
 TEST_F(KeychainTest, ServicesAreKeptApart)
 {
     KeychainCredentialStore other(store.service() + QStringLiteral("-other"));
-    ASSERT_TRUE(store.set(key(QStringLiteral("k")), QStringLiteral("mine")).ok());
+    ASSERT_TRUE(writeNow(store, key(QStringLiteral("k")), QStringLiteral("mine")).ok());
     QString secret;
-    EXPECT_EQ(other.get(QStringLiteral("k"), &secret).error, CredentialStore::Error::NotFound);
+    EXPECT_EQ(readNow(other, QStringLiteral("k"), &secret).error, CredentialStore::Error::NotFound);
 }
 
 TEST_F(KeychainTest, NoClearTextCopyAnywhereInHome)
 {
     const QString secret = QStringLiteral("cleartext-probe-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    ASSERT_TRUE(store.set(key(QStringLiteral("probe")), secret).ok());
+    ASSERT_TRUE(writeNow(store, key(QStringLiteral("probe")), secret).ok());
     const QByteArray needle = secret.toUtf8();
     QDirIterator it(qEnvironmentVariable("HOME"), QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
     int scanned = 0;
@@ -118,8 +120,8 @@ TEST_F(KeychainTest, WithoutAStoreEveryCallFails)
         return;
     }
     QString secret = QStringLiteral("unchanged");
-    EXPECT_FALSE(store.set(key(QStringLiteral("k")), QStringLiteral("v")).ok());
-    EXPECT_FALSE(store.get(QStringLiteral("k"), &secret).ok());
+    EXPECT_FALSE(writeNow(store, key(QStringLiteral("k")), QStringLiteral("v")).ok());
+    EXPECT_FALSE(readNow(store, QStringLiteral("k"), &secret).ok());
     EXPECT_EQ(secret, QStringLiteral("unchanged"));
-    EXPECT_FALSE(store.remove(QStringLiteral("k")).ok());
+    EXPECT_FALSE(removeNow(store, QStringLiteral("k")).ok());
 }

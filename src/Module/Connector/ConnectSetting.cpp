@@ -489,10 +489,24 @@ void ConnectSetting::fillEditor(const APNInfo& info)
         _txtPassward->setText(info.strPassword);
 }
 
+void ConnectSetting::showPasswordWhenRead(const APNInfoPtr& info)
+{
+    m_editorProfile = info;
+    AppConfig* store = config();
+    if (store == nullptr || !AppConfig::passwordPending(*info))
+        return;
+    store->readPassword(info, this, [this, info] {
+        // Only into the editor still showing this profile, and never over what the user typed.
+        if (m_editorProfile.lock() == info && _txtPassward->text().isEmpty() && !info->strPassword.isEmpty())
+            _txtPassward->setText(info->strPassword);
+    });
+}
+
 void ConnectSetting::actionForAddProfile()
 {
     switchTab(kTabAdd);
     _blEditForAddNew = true;
+    m_editorProfile.reset();
     newApnInterface();
 }
 
@@ -516,6 +530,7 @@ void ConnectSetting::actionForEditProfile()
     _imgBtnSave->setEnabled(true);
     _nLastModifyIndex = index;
     fillEditor(*store->getUserApnList().at(index));
+    showPasswordWhenRead(store->getUserApnList().at(index));
 }
 
 void ConnectSetting::actionForDoubleClickTableView(int row)
@@ -533,6 +548,7 @@ void ConnectSetting::actionForDoubleClickTableView(int row)
     newApnInterface();
     _authenProtocol->setEnabled(false);
     fillEditor(*_strOperatorArray->at(row));
+    showPasswordWhenRead(_strOperatorArray->at(row));
     enableEditControllers(false);
 }
 
@@ -585,28 +601,33 @@ void ConnectSetting::actionForSaveProfile()
         info.strAccount = name;
         info.strDialNum = number;
         info.strUserName = user;
-        info.strPassword = password;
+        // An empty field over a password the store has not given keeps that one.
+        if (!password.isEmpty() || !AppConfig::passwordPending(info)) {
+            info.strPassword = password;
+            info.strPasswordKey = QString();
+        }
         info.strApn = apn;
         info.nAuthType = auth;
     };
+    int written = 0;
     if (_blEditForAddNew) {
         auto info = std::make_shared<APNInfo>();
         fill(*info);
-        store->addUserAPNItem(info);
+        written = store->addUserAPNItem(info);
     } else {
         if (_nLastModifyIndex < 0 || _nLastModifyIndex >= store->getUserApnList().size())
             return;
         const APNInfoPtr info = store->getUserApnList().at(_nLastModifyIndex);
         fill(*info);
-        store->saveUserAPNItem(_nLastModifyIndex, info);
+        written = store->saveUserAPNItem(_nLastModifyIndex, info);
     }
-    // Never dropped silently: the user learns the password is not kept.
-    const bool passwordLost = !password.isEmpty() && !store->lastWriteKeptPasswords();
+    m_editorProfile.reset();
     _authenProtocol->setEnabled(true);
     showAPNSetting();
     reloadTable();
-    if (passwordLost && g_APPShell != nullptr)
-        g_APPShell->messageOK(qtTrId("IDS_PASSWORD_NOT_KEPT"), main);
+    // The store keeps the change in memory and writes it with the list's next write.
+    if (written != 0 && g_APPShell != nullptr)
+        g_APPShell->messageOK(qtTrId("IDS_PROFILE_NOT_SAVED"), main);
 }
 
 void ConnectSetting::actionForCancelProfile()

@@ -129,6 +129,8 @@ private:
     void newApnInterface();
     void enableEditControllers(bool enable);
     void fillEditor(const APNInfo& info);
+    // Puts the profile's password into the editor once the credential store gives it.
+    void showPasswordWhenRead(const APNInfoPtr& info);
     void initOperatorName();
     void updateOperatorArray();
     void applyLteProfile(const APNInfoPtr& profile);
@@ -143,6 +145,7 @@ private:
     AppConfig* m_config;
     QString m_currentTab;
     int m_selectedRow = -1;
+    std::weak_ptr<APNInfo> m_editorProfile; // the profile the editor shows
 
     // Views.
     TabViewFrame* _tabViewFrame = nullptr;

@@ -330,7 +330,9 @@ int ConnectorController::initModule()
 
 void ConnectorController::reset()
 {
-    // Timers bound to the old stick must not act on the next one.
+    // Timers bound to the old stick must not act on the next one, nor a dial
+    // still waiting for its password.
+    ++m_dialSerial;
     _timerStatusChecker->stop();
     _dialTimer->stop();
     m_buttonEnabled = false;
@@ -523,6 +525,21 @@ void ConnectorController::dialByAPNInfo(const APNInfoPtr& info)
 {
     setButtonEnabled(false);
     sendModuleNotificationConnectStateChange(CONNECTOR_CONNECT_STATE_CONNECTING);
+    AppConfig* store = config();
+    if (store != nullptr && AppConfig::passwordPending(*info)) {
+        // The password is read when it is needed; the dial goes on from the answer.
+        const int dial = ++m_dialSerial;
+        store->readPassword(info, this, [this, info, dial] {
+            if (dial == m_dialSerial)
+                sendDial(info);
+        });
+        return;
+    }
+    sendDial(info);
+}
+
+void ConnectorController::sendDial(const APNInfoPtr& info)
+{
     BLConnectDialinfo dial;
     dial.strDialNumber = info->strDialNum.isEmpty() ? latin(kDefaultDialNumber) : info->strDialNum;
     dial.strAccountName = info->strUserName;

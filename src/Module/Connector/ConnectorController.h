@@ -129,6 +129,7 @@ private:
     void performConnect();
     void startDialing();
     void dialByAPNInfo(const APNInfoPtr& info);
+    void sendDial(const APNInfoPtr& info);
     void processDisconnect();
     void setupTimerToQueryConnectStatus();
     void sendModuleNotificationConnectStateChange(int state);
@@ -181,6 +182,7 @@ private:
     bool _blReqNetworkService = false;
     bool _isModemInitComplete = false;
     int m_modemServiceAttempts = 0;
+    int m_dialSerial = 0; // a dial waiting for its password goes on only while this holds
     int nLastState = CONNECTOR_CONNECT_STATE_DISCONNECTED;
 
     // What this connection's saves have booked so far; each save books the rest.
