@@ -337,7 +337,10 @@ void UdevUsb::report(Problem problem, const QString& detail, bool once)
             return;
         handler = m_problemHandler;
     }
-    std::fprintf(stderr, "netdeck: %s\n", qPrintable(detail));
+    if (problem == Problem::ModeSwitchDenied)
+        std::fprintf(stderr, "netdeck: the mode switch needs the system's rights: install the udev rule 90-netdeck.rules\n");
+    else
+        std::fprintf(stderr, "netdeck: %s\n", qPrintable(detail));
     if (handler)
         handler(problem, detail);
 }
@@ -670,10 +673,11 @@ int UdevUsb::switchToModem(const QString& syspath)
         plug.firstSeen = at;
     if (plug.done)
         return Registry::kUnsupported;
+    // What the user must install is told once in all; the rest once per plug.
     auto finish = [&](Problem problem, const QString& detail) {
         plug.done = true;
         lock.unlock();
-        report(problem, detail, false);
+        report(problem, detail, problem == Problem::ModeSwitchDenied);
         return Registry::kUnsupported;
     };
     if (!node.isEmpty()) {
@@ -682,7 +686,7 @@ int UdevUsb::switchToModem(const QString& syspath)
             // The system's own rule may still switch it.
             if (at - plug.firstSeen < kSystemSwitchGraceMs)
                 return Registry::kUnsupported;
-            return finish(Problem::ModeSwitchDenied, node);
+            return finish(Problem::ModeSwitchDenied, QString());
         }
     }
     if (plug.runs >= kSwitchTries) {
@@ -720,12 +724,12 @@ int UdevUsb::switchToModem(const QString& syspath)
     auto stop = [&](Problem problem, const QString& detail) {
         ran.done = true;
         lock.unlock();
-        report(problem, detail, false);
+        report(problem, detail, problem == Problem::ModeSwitchDenied);
         return Registry::kUnsupported;
     };
     // libusb's words for a device node this user may not write.
     if (output.contains(QLatin1String("LIBUSB_ERROR_ACCESS")) || output.contains(QLatin1String("Permission denied")))
-        return stop(Problem::ModeSwitchDenied, node.isEmpty() ? tool : node);
+        return stop(Problem::ModeSwitchDenied, QString());
     if (ran.runs >= kSwitchTries)
         return stop(Problem::ModeSwitchFailed, ran.lastOutput);
     return Registry::kUnsupported;

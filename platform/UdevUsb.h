@@ -34,7 +34,7 @@ public:
         PortPermission,    // detail: the port's path
         ModeSwitchMissing, // detail: the tool's name
         ModeSwitchFailed,  // detail: the tool's output (its last tries all failed)
-        ModeSwitchDenied,  // detail: the USB device node the switch may not write
+        ModeSwitchDenied,  // the switch may not write the USB device node: it needs the system's rule
         ModeSwitchNoEffect, // detail: the number of tries; the stick stayed in disk mode
     };
     using ProblemHandler = std::function<void(Problem, const QString& detail)>;
