@@ -36,9 +36,19 @@ std::atomic<bool> bFlagNetCard{true};
 
 constexpr int kSwitchAttempts = 21;
 
-// Commands the start-up chain and the dial cannot do without, each matched
-// by the text the command begins with and named so to the user.
-constexpr const char* kNeededCommands[] = {"AT+PNNM?", "AT+SMPN?", "AT+SSND?", "AT+ECM"};
+// Commands the start-up chain and the dial cannot do without: the text the
+// command begins with, and its name for the user. Of the link commands only
+// the status query counts: a refused connect is the network's answer, but a
+// modem with the link command always answers its query.
+constexpr struct {
+    const char* begins;
+    const char* name;
+} kNeededCommands[] = {
+    {"AT+PNNM?", "AT+PNNM?"},
+    {"AT+SMPN?", "AT+SMPN?"},
+    {"AT+SSND?", "AT+SSND?"},
+    {"AT+ECM=0,?", "AT+ECM"},
+};
 
 // The answer's final result is a plain "ERROR": the modem knows no such
 // command (a "+CME ERROR:" is about the SIM or the network instead).
@@ -60,10 +70,10 @@ int execWatchingSupport(const char* command, const char* prefix, int timeoutMs,
     const int rc = g_ExecAT(command, prefix, timeoutMs, finalResults, answer);
     if (rc != 0 || command == nullptr || !endsWithPlainError(answer))
         return rc;
-    for (const char* needed : kNeededCommands) {
-        if (strncasecmp(command, needed, std::strlen(needed)) == 0) {
+    for (const auto& needed : kNeededCommands) {
+        if (strncasecmp(command, needed.begins, std::strlen(needed.begins)) == 0) {
             if (WorkThread* worker = g_RequestInterfaceImpObject)
-                worker->commandUnsupported(needed);
+                worker->commandUnsupported(needed.name);
             break;
         }
     }

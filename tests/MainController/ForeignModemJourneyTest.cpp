@@ -155,5 +155,6 @@ TEST_P(ForeignModemMissingCommand, TheUserIsToldOnceWhichCommandTheModemLacks)
 INSTANTIATE_TEST_SUITE_P(
     Commands, ForeignModemMissingCommand,
     ::testing::Values(MissingCommand{"PinCheck", "+PNNM", "AT+PNNM?", false},
-                      MissingCommand{"BearerBeforeTheDial", "+SSND", "AT+SSND?", true}),
+                      MissingCommand{"BearerBeforeTheDial", "+SSND", "AT+SSND?", true},
+                      MissingCommand{"LinkOfTheDial", "+ECM", "AT+ECM", true}),
     [](const ::testing::TestParamInfo<MissingCommand>& info) { return std::string(info.param.name); });
