@@ -112,6 +112,7 @@ TEST_F(ForeignModemJourney, ANetworkMissingFromTheOperatorListShowsItsNumericCod
         << shell->statusText().toStdString();
     EXPECT_TRUE(shell->signalView()->isVisible());
     EXPECT_GT(shell->signalLevelShown(), 0);
+    savePicture(shell->window(), QStringLiteral("foreign-network-numeric-code"));
     EXPECT_TRUE(spinUntil([&] { return connector->connectButton()->isEnabled(); }, 30000))
         << "a registered network can be dialled";
 }
@@ -150,6 +151,8 @@ TEST_P(ForeignModemMissingCommand, TheUserIsToldOnceWhichCommandTheModemLacks)
     EXPECT_TRUE(spinUntil([&] { return received(row.fault) > asked; }, 10000)) << "the modem is asked again";
     spinFor(500);
     EXPECT_EQ(messagesNaming(told), 1);
+    for (QMessageBox* box : messages())
+        savePicture(box, QStringLiteral("modem-lacks-") + QString::fromLatin1(row.name));
 }
 
 INSTANTIATE_TEST_SUITE_P(
