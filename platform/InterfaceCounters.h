@@ -1,7 +1,9 @@
 #pragma once
 
-// Byte counters of the computer's network interfaces. The system backend
-// reads the host's interfaces; a test installs the settable fake.
+// Byte counters of the computer's network interfaces. The device backend in
+// use installs the stick's own (the udev backend: the stick's interface only;
+// the embedded stick: its simulated driver's); a test installs the settable
+// fake; with none installed, every interface of the host.
 
 #include <cstdint>
 #include <map>
@@ -21,8 +23,9 @@ struct InterfaceBytes {
 class InterfaceCounters {
 public:
     virtual ~InterfaceCounters() = default;
-    // Every interface, the loopback included. False with an errno value
-    // when the list cannot be read.
+    // The interfaces whose traffic is the stick's (the host backend: every
+    // interface, the loopback included). False with an errno value when the
+    // list cannot be read.
     virtual bool read(std::vector<InterfaceBytes>& interfaces, int& error) = 0;
     // The sums of every interface's input and output bytes.
     bool totals(uint64_t& inBytes, uint64_t& outBytes, int& error);

@@ -49,6 +49,11 @@ QList<KnownStick> KnownSticks::parse(const QByteArray& json, QString* error)
         }
         if (!stick.products.contains(stick.product))
             stick.products.append(stick.product);
+        for (const QJsonValue& p : o.value(QStringLiteral("diskModeProducts")).toArray()) {
+            uint16_t product = 0;
+            if (hex16(p, product))
+                stick.diskModeProducts.append(product);
+        }
         stick.atInterface = o.value(QStringLiteral("atInterface")).toInt(-1);
         stick.massStorageDriver = o.value(QStringLiteral("massStorageDriver")).toString();
         for (const QJsonValue& a : o.value(QStringLiteral("modeSwitch")).toArray())

@@ -17,6 +17,7 @@ struct KnownStick {
     uint16_t vendor = 0;
     uint16_t product = 0;         // the identifiers the system knows the stick by
     QList<uint16_t> products;     // every product identifier it shows on USB
+    QList<uint16_t> diskModeProducts; // those it shows in disk mode
     int atInterface = -1;         // USB interface number of the AT port
     QString massStorageDriver;    // driver class shown in disk mode
     QStringList modeSwitch;       // the mode-switch tool's arguments after -v/-p

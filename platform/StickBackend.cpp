@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Bundle.h"
 #include "EmbeddedStick.h"
 #include "UdevUsb.h"
 
@@ -71,6 +72,15 @@ bool StickBackend::start(const Choice& choice, Notice notice)
             break;
         case UdevUsb::Problem::ModeSwitchFailed:
             notice(QStringLiteral("IDS_MODESWITCH_FAILED"), detail);
+            break;
+        case UdevUsb::Problem::ModeSwitchDenied: {
+            // The rule to install, where the bundle keeps it.
+            QString rule = Bundle::pathForResource(QStringLiteral("90-netdeck"), QStringLiteral("rules"));
+            notice(QStringLiteral("IDS_MODESWITCH_DENIED"), rule.isEmpty() ? QStringLiteral("90-netdeck.rules") : rule);
+            break;
+        }
+        case UdevUsb::Problem::ModeSwitchNoEffect:
+            notice(QStringLiteral("IDS_MODESWITCH_NO_EFFECT"), detail);
             break;
         }
     });

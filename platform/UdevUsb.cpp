@@ -1,6 +1,7 @@
 #include "UdevUsb.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -21,6 +22,7 @@
 #include "DeviceFolder.h"
 #include "Disks.h"
 #include "EcmClient.h"
+#include "InterfaceCounters.h"
 #include "LinuxDisks.h"
 
 namespace platform {
@@ -111,6 +113,30 @@ public:
 private:
     QString m_syspath;
     bool m_open = false;
+};
+
+// The byte counters of the stick's own network interfaces only: the
+// traffic of the computer's other interfaces is not the stick's.
+class StickInterfaceCounters : public InterfaceCounters {
+public:
+    using Interfaces = std::function<std::map<QString, QString>()>;
+    explicit StickInterfaceCounters(Interfaces interfaces) : m_interfaces(std::move(interfaces)) {}
+
+    bool read(std::vector<InterfaceBytes>& interfaces, int& /*error*/) override
+    {
+        interfaces.clear();
+        for (const auto& [syspath, name] : m_interfaces()) {
+            InterfaceBytes entry;
+            entry.name = name.toStdString();
+            entry.inBytes = readSysfs(syspath + QStringLiteral("/statistics/rx_bytes")).toULongLong();
+            entry.outBytes = readSysfs(syspath + QStringLiteral("/statistics/tx_bytes")).toULongLong();
+            interfaces.push_back(std::move(entry));
+        }
+        return true;
+    }
+
+private:
+    Interfaces m_interfaces;
 };
 
 struct BlockDevice {
@@ -302,16 +328,19 @@ void UdevUsb::setProblemHandler(ProblemHandler handler)
     m_problemHandler = std::move(handler);
 }
 
-void UdevUsb::report(Problem problem, const QString& detail)
+void UdevUsb::report(Problem problem, const QString& detail, bool once)
 {
     ProblemHandler handler;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
-        if (!m_reported.insert({int(problem), detail}).second)
+        if (!m_reported.insert({int(problem), detail}).second && once)
             return;
         handler = m_problemHandler;
     }
-    std::fprintf(stderr, "netdeck: %s\n", qPrintable(detail));
+    if (problem == Problem::ModeSwitchDenied)
+        std::fprintf(stderr, "netdeck: the mode switch needs the system's rights: install the udev rule 90-netdeck.rules\n");
+    else
+        std::fprintf(stderr, "netdeck: %s\n", qPrintable(detail));
     if (handler)
         handler(problem, detail);
 }
@@ -362,6 +391,10 @@ bool UdevUsb::start(const Options& options)
             devices.push_back(std::make_shared<SysfsEcmDevice>(syspath));
         return devices;
     });
+    InterfaceCounters::install(std::make_shared<StickInterfaceCounters>([this] {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        return m_netInterfaces;
+    }));
     sync();
 
     if (m_monitor != nullptr) {
@@ -410,7 +443,9 @@ void UdevUsb::stop()
     m_mirror.reset();
     QFile::remove(m_folder + QLatin1Char('/') + portName());
     m_netInterfaces.clear();
+    m_switchPlugs.clear();
     m_reported.clear();
+    InterfaceCounters::install(nullptr);
     if (m_monitor != nullptr)
         udev_monitor_unref(m_monitor);
     m_monitor = nullptr;
@@ -461,10 +496,12 @@ void UdevUsb::sync()
 
     // A port named by hand: its USB device, when it has one, is watched for
     // removal like a known stick, under the identifiers the watch follows.
+    QString portDevice; // the USB device of that port
     if (!m_options.port.isEmpty() && !m_sticks.isEmpty()) {
         if (udev_device* tty = findTty(m_udev, m_options.port)) {
             udev_device* usb = udev_device_get_parent_with_subsystem_devtype(tty, "usb", "usb_device");
             QString syspath = usb != nullptr ? text(udev_device_get_syspath(usb)) : QString();
+            portDevice = syspath;
             bool shown = false;
             for (const StickView& view : sticks)
                 shown = shown || view.syspath == syspath;
@@ -472,6 +509,8 @@ void UdevUsb::sync()
                 StickView view;
                 view.syspath = syspath;
                 view.known = m_sticks.first();
+                view.known.atInterface = -1; // the port is the one named
+                readChildren(m_udev, usb, view);
                 view.product = text(udev_device_get_sysattr_value(usb, "product"));
                 view.busnum = text(udev_device_get_sysattr_value(usb, "busnum")).toUInt();
                 view.location = locationOf(view.busnum, text(udev_device_get_sysname(usb)));
@@ -481,6 +520,13 @@ void UdevUsb::sync()
             udev_device_unref(tty);
         }
     }
+
+    // A stick that went (or came back under a new device number) starts afresh.
+    std::set<QString> plugged;
+    for (const StickView& view : sticks)
+        plugged.insert(view.syspath + QLatin1Char('#') + QString::number(view.devnum));
+    for (auto it = m_switchPlugs.begin(); it != m_switchPlugs.end();)
+        it = plugged.count(it->first) != 0 ? std::next(it) : m_switchPlugs.erase(it);
 
     RegistryMirror::Nodes want;
     QString atPort;
@@ -497,7 +543,9 @@ void UdevUsb::sync()
         if (modem) {
             if (atPort.isEmpty())
                 atPort = view.atPort;
-            nets.insert(view.nets.begin(), view.nets.end());
+            // With a port named by hand, only its own device's interface is the stick's.
+            if (m_options.port.isEmpty() || view.syspath == portDevice)
+                nets.insert(view.nets.begin(), view.nets.end());
         } else if (view.massStorage && !view.known.massStorageDriver.isEmpty()) {
             std::string driverRole = "driver:" + view.syspath.toStdString();
             want[driverRole] = {usbRole, view.known.massStorageDriver, view.known.massStorageDriver,
@@ -551,10 +599,38 @@ void UdevUsb::publishPort(const QString& target)
     }
 }
 
+qint64 UdevUsb::now() const
+{
+    if (m_options.clock)
+        return m_options.clock();
+    static QElapsedTimer* started = [] {
+        auto* timer = new QElapsedTimer();
+        timer->start();
+        return timer;
+    }();
+    return started->elapsed();
+}
+
+bool UdevUsb::runModeSwitch(const QString& tool, const QStringList& arguments, QString& output)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(tool, arguments);
+    bool finished = process.waitForStarted(5000) && process.waitForFinished(30000);
+    output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
 int UdevUsb::switchToModem(const QString& syspath)
 {
     KnownStick known;
     uint bus = 0, device = 0, vendor = 0, product = 0;
+    QString node;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         if (m_udev == nullptr)
@@ -564,6 +640,9 @@ int UdevUsb::switchToModem(const QString& syspath)
             return Registry::kNotFound;
         bus = text(udev_device_get_sysattr_value(usb, "busnum")).toUInt();
         device = text(udev_device_get_sysattr_value(usb, "devnum")).toUInt();
+        node = text(udev_device_get_devnode(usb));
+        if (node.isEmpty() && bus != 0 && device != 0)
+            node = QStringLiteral("/dev/bus/usb/%1/%2").arg(bus, 3, 10, QLatin1Char('0')).arg(device, 3, 10, QLatin1Char('0'));
         bool ok = hexValue(udev_device_get_sysattr_value(usb, "idVendor"), vendor) &&
                   hexValue(udev_device_get_sysattr_value(usb, "idProduct"), product);
         udev_device_unref(usb);
@@ -581,26 +660,79 @@ int UdevUsb::switchToModem(const QString& syspath)
         report(Problem::ModeSwitchMissing, QStringLiteral("usb_modeswitch"));
         return Registry::kUnsupported;
     }
+
+    // The discovery asks again and again while the stick stays in disk
+    // mode; each plug gets a few runs with a growing pause, then one word to
+    // the user and no more.
+    const QString key = syspath + QLatin1Char('#') + QString::number(device);
+    const qint64 at = now();
+    std::unique_lock<std::recursive_mutex> lock(m_mutex);
+    auto [it, fresh] = m_switchPlugs.try_emplace(key);
+    SwitchPlug& plug = it->second;
+    if (fresh)
+        plug.firstSeen = at;
+    if (plug.done)
+        return Registry::kUnsupported;
+    // What the user must install is told once in all; the rest once per plug.
+    auto finish = [&](Problem problem, const QString& detail) {
+        plug.done = true;
+        lock.unlock();
+        report(problem, detail, problem == Problem::ModeSwitchDenied);
+        return Registry::kUnsupported;
+    };
+    if (!node.isEmpty()) {
+        int error = m_options.accessCheck ? m_options.accessCheck(node) : portAccessError(node);
+        if (error == EACCES || error == EPERM) {
+            // The system's own rule may still switch it.
+            if (at - plug.firstSeen < kSystemSwitchGraceMs)
+                return Registry::kUnsupported;
+            return finish(Problem::ModeSwitchDenied, QString());
+        }
+    }
+    if (plug.runs >= kSwitchTries) {
+        if (plug.lastFailed)
+            return finish(Problem::ModeSwitchFailed, plug.lastOutput);
+        // The last run worked, yet the stick is still in disk mode.
+        if (at - plug.lastRun < kSwitchSettleMs)
+            return Registry::kUnsupported;
+        return finish(Problem::ModeSwitchNoEffect, QString::number(plug.runs));
+    }
+    if (plug.runs > 0 && at - plug.lastRun < kSwitchPauseMs[plug.runs])
+        return Registry::kUnsupported;
+    plug.runs += 1;
+    plug.lastRun = at;
+    lock.unlock();
+
     QStringList arguments{QStringLiteral("-v"), QStringLiteral("0x%1").arg(vendor, 4, 16, QLatin1Char('0')),
                           QStringLiteral("-p"), QStringLiteral("0x%1").arg(product, 4, 16, QLatin1Char('0'))};
     if (bus != 0 && device != 0)
         arguments << QStringLiteral("-b") << QString::number(bus) << QStringLiteral("-g") << QString::number(device);
     arguments << known.modeSwitch;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(tool, arguments);
-    bool finished = process.waitForStarted(5000) && process.waitForFinished(30000);
-    QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
-    if (!finished) {
-        process.kill();
-        process.waitForFinished(1000);
-    }
-    if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        report(Problem::ModeSwitchFailed, output.isEmpty() ? tool : output);
+    QString output;
+    const bool ok = runModeSwitch(tool, arguments, output);
+
+    lock.lock();
+    // The stick may have gone meanwhile, and its record with it.
+    auto after = m_switchPlugs.find(key);
+    if (after == m_switchPlugs.end())
+        return ok ? Registry::kSuccess : Registry::kUnsupported;
+    SwitchPlug& ran = after->second;
+    ran.lastFailed = !ok;
+    ran.lastOutput = output.isEmpty() ? tool : output;
+    if (ok)
+        return Registry::kSuccess;
+    auto stop = [&](Problem problem, const QString& detail) {
+        ran.done = true;
+        lock.unlock();
+        report(problem, detail, problem == Problem::ModeSwitchDenied);
         return Registry::kUnsupported;
-    }
-    return Registry::kSuccess;
+    };
+    // libusb's words for a device node this user may not write.
+    if (output.contains(QLatin1String("LIBUSB_ERROR_ACCESS")) || output.contains(QLatin1String("Permission denied")))
+        return stop(Problem::ModeSwitchDenied, QString());
+    if (ran.runs >= kSwitchTries)
+        return stop(Problem::ModeSwitchFailed, ran.lastOutput);
+    return Registry::kUnsupported;
 }
 
 } // namespace platform

@@ -33,7 +33,9 @@ public:
     enum class Problem {
         PortPermission,    // detail: the port's path
         ModeSwitchMissing, // detail: the tool's name
-        ModeSwitchFailed,  // detail: the tool's output
+        ModeSwitchFailed,  // detail: the tool's output (its last tries all failed)
+        ModeSwitchDenied,  // the switch may not write the USB device node: it needs the system's rule
+        ModeSwitchNoEffect, // detail: the number of tries; the stick stayed in disk mode
     };
     using ProblemHandler = std::function<void(Problem, const QString& detail)>;
 
@@ -44,7 +46,19 @@ public:
         // errno of opening the port for reading and writing (tests); null: the real check.
         std::function<int(const QString& path)> accessCheck;
         QString modeSwitchTool; // empty: found by modeSwitchTool()
+        // Milliseconds of a monotonic clock (tests); null: the real one.
+        std::function<qint64()> clock;
     };
+
+    // The own switch of one plugged stick: at most kSwitchTries runs, the
+    // n-th at least kSwitchPauseMs[n] after the one before, and a stick
+    // whose switch needs the system's rights is first left to the system's
+    // own rule for kSystemSwitchGraceMs.
+    static constexpr int kSwitchTries = 3;
+    static constexpr qint64 kSwitchPauseMs[kSwitchTries] = {0, 10000, 20000};
+    static constexpr qint64 kSystemSwitchGraceMs = 10000;
+    // How long a stick may take to leave disk mode after a run that worked.
+    static constexpr qint64 kSwitchSettleMs = 10000;
 
     static UdevUsb& instance();
 
@@ -70,8 +84,22 @@ private:
     UdevUsb() = default;
     void sync();
     void publishPort(const QString& target);
-    void report(Problem problem, const QString& detail);
+    // Tells the user, once per cause and detail (once only: with once false, every time).
+    void report(Problem problem, const QString& detail, bool once = true);
     int switchToModem(const QString& syspath);
+    qint64 now() const;
+    // Runs the tool once; true when it ended well. output: what it printed.
+    bool runModeSwitch(const QString& tool, const QStringList& arguments, QString& output);
+
+    // One plug of a stick in disk mode (its USB device and device number).
+    struct SwitchPlug {
+        qint64 firstSeen = 0;
+        qint64 lastRun = 0;
+        int runs = 0;
+        bool lastFailed = false;
+        QString lastOutput;
+        bool done = false; // told the user; no more runs for this plug
+    };
 
     mutable std::recursive_mutex m_mutex;
     Options m_options;
@@ -84,6 +112,7 @@ private:
     QObject* m_watcher = nullptr;
     std::unique_ptr<RegistryMirror> m_mirror;
     std::map<QString, QString> m_netInterfaces; // net syspath → interface name, of sticks in modem mode
+    std::map<QString, SwitchPlug> m_switchPlugs; // by syspath and device number
     std::set<std::pair<int, QString>> m_reported;
     ProblemHandler m_problemHandler;
 };

@@ -987,5 +987,21 @@
         <source>The system keyring cannot keep passwords in this session (%1). Netdeck keeps them in memory only, until it quits; after that they must be entered again.</source>
         <translation>The system keyring cannot keep passwords in this session (%1). Netdeck keeps them in memory only, until it quits; after that they must be entered again.</translation>
     </message>
+    <message id="IDS_PASSWORD_NOT_KEPT">
+        <source>The profile is saved, but its password could not be kept: no password store is available in this session. Enter the password again once one is.</source>
+        <translation>The profile is saved, but its password could not be kept: no password store is available in this session. Enter the password again once one is.</translation>
+    </message>
+    <message id="IDS_MODESWITCH_DENIED">
+        <source>The modem is still in its storage mode, and switching it needs the system&apos;s rights. Install the rule %1 (sudo install -m 644 %1 /etc/udev/rules.d/, then sudo udevadm control --reload) and plug the modem in again: the system then switches it by itself.</source>
+        <translation>The modem is still in its storage mode, and switching it needs the system&apos;s rights. Install the rule %1 (sudo install -m 644 %1 /etc/udev/rules.d/, then sudo udevadm control --reload) and plug the modem in again: the system then switches it by itself.</translation>
+    </message>
+    <message id="IDS_MODESWITCH_NO_EFFECT">
+        <source>The modem stays in its storage mode after %1 switches. Netdeck stops switching it; unplug it and plug it in again to try once more.</source>
+        <translation>The modem stays in its storage mode after %1 switches. Netdeck stops switching it; unplug it and plug it in again to try once more.</translation>
+    </message>
+    <message id="IDS_MODEM_COMMAND_UNSUPPORTED">
+        <source>The modem does not support the command %1, which Netdeck needs. Netdeck is made for the sticks listed in %2; it keeps trying, but with this modem it may not get further.</source>
+        <translation>The modem does not support the command %1, which Netdeck needs. Netdeck is made for the sticks listed in %2; it keeps trying, but with this modem it may not get further.</translation>
+    </message>
 </context>
 </TS>

@@ -102,7 +102,8 @@ void GUIThreadAgent::setServer(std::shared_ptr<DeviceWorkRequestInterface> worke
 void GUIThreadAgent::asyncResponse(const QString& message, const QString& /*receiver*/, const QVariantMap& responseData)
 {
     CNSLOG(CNSLOG_FOR_TEST, "[OUT] message = %s", qPrintable(message));
-    if (message != QString(MESSAGE_RPT_RECEIVE_SMS) && message != QString(MESSAGE_USB_UNPLUGGED))
+    if (message != QString(MESSAGE_RPT_RECEIVE_SMS) && message != QString(MESSAGE_USB_UNPLUGGED) &&
+        message != QString(MESSAGE_MODEM_COMMAND_UNSUPPORTED))
         WorkNotification::reduceQueueItemCount();
     if (WorkNotification::GetErrorCode(responseData) == WORKER_ERR_SUPPRESSED)
         return;

@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstring>
+#include <strings.h>
 #include <thread>
 #include <unistd.h>
 
@@ -33,6 +35,50 @@ std::atomic<WorkThread*> g_RequestInterfaceImpObject{nullptr};
 std::atomic<bool> bFlagNetCard{true};
 
 constexpr int kSwitchAttempts = 21;
+
+// Commands the start-up chain and the dial cannot do without: the text the
+// command begins with, and its name for the user. Of the link commands only
+// the status query counts: a refused connect is the network's answer, but a
+// modem with the link command always answers its query.
+constexpr struct {
+    const char* begins;
+    const char* name;
+} kNeededCommands[] = {
+    {"AT+PNNM?", "AT+PNNM?"},
+    {"AT+SMPN?", "AT+SMPN?"},
+    {"AT+SSND?", "AT+SSND?"},
+    {"AT+ECM=0,?", "AT+ECM"},
+};
+
+// The answer's final result is a plain "ERROR": the modem knows no such
+// command (a "+CME ERROR:" is about the SIM or the network instead).
+bool endsWithPlainError(const std::string& answer)
+{
+    const std::size_t end = answer.find_last_not_of("\r\n");
+    if (end == std::string::npos)
+        return false;
+    std::size_t start = answer.find_last_of("\r\n", end);
+    start = start == std::string::npos ? 0 : start + 1;
+    return answer.compare(start, end - start + 1, "ERROR") == 0;
+}
+
+// The AT layer's exchange hook: the serial port's, watching for a modem
+// that lacks one of the needed commands.
+int execWatchingSupport(const char* command, const char* prefix, int timeoutMs,
+                        std::list<std::string>& finalResults, std::string& answer)
+{
+    const int rc = g_ExecAT(command, prefix, timeoutMs, finalResults, answer);
+    if (rc != 0 || command == nullptr || !endsWithPlainError(answer))
+        return rc;
+    for (const auto& needed : kNeededCommands) {
+        if (strncasecmp(command, needed.begins, std::strlen(needed.begins)) == 0) {
+            if (WorkThread* worker = g_RequestInterfaceImpObject)
+                worker->commandUnsupported(needed.name);
+            break;
+        }
+    }
+    return rc;
+}
 
 bool linkUpOrComing()
 {
@@ -113,6 +159,18 @@ std::shared_ptr<USBDetector> WorkThread::detector()
 {
     std::lock_guard<std::mutex> lock(m_stateLock);
     return _usbDetector;
+}
+
+void WorkThread::commandUnsupported(const char* command)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_unsupportedLock);
+        if (!m_unsupportedTold.insert(command).second)
+            return;
+    }
+    CNSLOG(CNSLOG_ERROR, "the modem does not support %s", command);
+    sendUnasked(QString(MESSAGE_MODEM_COMMAND_UNSUPPORTED),
+                QVariantMap{{QString::fromLatin1(kValueObjectKey), QString::fromLatin1(command)}});
 }
 
 void WorkThread::sendUnasked(const QString& message, const QVariantMap& answer)
@@ -235,7 +293,7 @@ int WorkThread::initWrokThread()
             return WORKER_ERR_ERROR;
         }
         TInterfaceAtSublayerLower lower{};
-        lower.ExecAT = &g_ExecAT;
+        lower.ExecAT = &execWatchingSupport;
         layer->RegisterLowerCBs(lower);
         _pAtLayerObject = layer;
     }

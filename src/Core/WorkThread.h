@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "DeviceWorkRequestInterface.h"
 #include "DeviceWorkResponseInterface.h"
@@ -52,6 +54,9 @@ public:
     void unpluggedDev();
     void reset();
     void callBackDeviceRemoved();
+    // The modem does not support a command it must (answered on any thread
+    // that ran an exchange): the shell is told once per command.
+    void commandUnsupported(const char* command);
 
     // Main thread.
     void applicationWillTerminate();
@@ -82,4 +87,6 @@ private:
     // held across an exchange.
     std::mutex m_stateLock;
     std::atomic<bool> m_tickStopped{false};
+    std::mutex m_unsupportedLock;
+    std::set<std::string> m_unsupportedTold;
 };

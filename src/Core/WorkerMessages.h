@@ -108,6 +108,9 @@ inline constexpr const char MESSAGE_WILL_AWAKE[] = "MESSAGE_WILL_AWAKE";
 inline constexpr const char MESSAGE_RPT_RECEIVE_SMS[] = "MESSAGE_RPT_RECEIVE_SMS";
 inline constexpr const char MESSAGE_RPT_RECEIVE_FILTER_SMS[] = "MESSAGE_RPT_RECEIVE_FILTER_SMS";
 inline constexpr const char MESSAGE_RPT_RECEIVE_USSD[] = "MESSAGE_RPT_RECEIVE_USSD";
+// The modem answered plain "ERROR" to a command Netdeck cannot do without;
+// "VALUE_OBJECT": the command's name ("AT+PNNM?"). Once per command and worker.
+inline constexpr const char MESSAGE_MODEM_COMMAND_UNSUPPORTED[] = "MESSAGE_MODEM_COMMAND_UNSUPPORTED";
 
 // --- Worker error codes ----------------------------------------------------------
 // One number space with the AT layer's ATResultCode, whose values (2, 5 to 24,

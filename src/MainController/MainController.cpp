@@ -419,6 +419,8 @@ void MainController::initNotification()
                                              bind(&MainController::handleNotifyGetDiagInfo));
     _workNotification->regeditNotifySelector(QString::fromLatin1(MESSAGE_RPT_RECEIVE_SMS),
                                              bind(&MainController::handleNotifySmsIncoming));
+    _workNotification->regeditNotifySelector(QString::fromLatin1(MESSAGE_MODEM_COMMAND_UNSUPPORTED),
+                                             bind(&MainController::handleModemCommandUnsupported));
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, QString::fromLatin1(kConnectState), bind(&MainController::handleConnectStateChange));
     center.addObserver(this, QStringLiteral("SMS_UNREAD_COUNT_CHANGED"),
@@ -567,6 +569,17 @@ void MainController::handleNetworkUpdateNotification(const platform::Notificatio
         send(MESSAGE_SYSTEM_GET_DIAG_INFO);
         _communicationController->initModule();
     }
+}
+
+void MainController::handleModemCommandUnsupported(const platform::Notification& note)
+{
+    const QString command = WorkNotification::GetValueObject(note.userInfo).toString();
+    if (command.isEmpty() || g_APPShell == nullptr)
+        return;
+    QString sticks = platform::Bundle::pathForResource(QStringLiteral("KnownSticks"), QStringLiteral("json"));
+    if (sticks.isEmpty())
+        sticks = QStringLiteral("KnownSticks.json");
+    g_APPShell->messageOK(qtTrId("IDS_MODEM_COMMAND_UNSUPPORTED").arg(command, sticks), window());
 }
 
 void MainController::handleDeviceFindOK(const platform::Notification& /*note*/)

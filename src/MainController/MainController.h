@@ -177,6 +177,8 @@ private:
     void initWorkThreadFinished(const platform::Notification& note);
     void handleGetEquipmentInfo(const platform::Notification& note);
     void handleDeviceFindOK(const platform::Notification& note);
+    // The modem lacks a command Netdeck needs: the user is told which.
+    void handleModemCommandUnsupported(const platform::Notification& note);
     void handleWillSleep(const platform::Notification& note);
     void handleWillAWAKE(const platform::Notification& note);
     void handleUsbUnplugged(const platform::Notification& note);

@@ -126,7 +126,7 @@ TEST_F(NetworkPage, TheStartUpChainShowsTheModemsModeAndPollsTheInformationEvery
     savePicture(page->pageView(), QStringLiteral("network_selection_tab"));
 }
 
-TEST_F(NetworkPage, AnOperatorCodeWithoutANameReportsNoSignalAndNoBearer)
+TEST_F(NetworkPage, AnOperatorCodeWithoutANameIsNamedByItsCodeWithItsSignalAndBearer)
 {
     ASSERT_TRUE(g_APPShell->getAppConfig()->getOperatorNameByNumeric(QStringLiteral("00199")).isEmpty());
     plugAndInit([](stick::Firmware& fw) {
@@ -137,10 +137,21 @@ TEST_F(NetworkPage, AnOperatorCodeWithoutANameReportsNoSignalAndNoBearer)
     startChain();
     ASSERT_TRUE(waitFor(QStringLiteral("NETWROKINFO_UPDATE"), 1));
     const QVariantMap info = lastInfo();
+    EXPECT_EQ(info.value("OPERATOR"), QVariant(QStringLiteral("00199")));
+    EXPECT_EQ(info.value("RSSI").toInt(), 4);
+    EXPECT_EQ(info.value("BEARER").toInt(), 7);
+    EXPECT_EQ(info.value("ROAMSTATE").toInt(), 0);
+}
+
+TEST_F(NetworkPage, NoRegisteredOperatorReportsNoNameNoSignalAndNoBearer)
+{
+    plugAndInit([](stick::Firmware& fw) { fw.feature<stick::NetworkFeature>().stat = 2; });
+    startChain();
+    ASSERT_TRUE(waitFor(QStringLiteral("NETWROKINFO_UPDATE"), 1));
+    const QVariantMap info = lastInfo();
     EXPECT_EQ(info.value("OPERATOR"), QVariant(QStringLiteral("")));
     EXPECT_EQ(info.value("RSSI").toInt(), 0);
     EXPECT_EQ(info.value("BEARER").toInt(), -1);
-    EXPECT_EQ(info.value("ROAMSTATE").toInt(), 0);
 }
 
 TEST_F(NetworkPage, ASimFailurePostsNoSimAndStopsPolling)

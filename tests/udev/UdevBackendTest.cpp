@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <map>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -18,7 +19,10 @@
 #include "DeviceUtility.h"
 #include "Disks.h"
 #include "EcmDriverClient.h"
+#include "InterfaceCounters.h"
+#include "KnownSticks.h"
 #include "LinuxDisks.h"
+#include "NetworkOperator.h"
 #include "QtTestApp.h"
 #include "Registry.h"
 #include "SimulatedStick.h"
@@ -87,6 +91,7 @@ protected:
         UdevUsb::instance().stop();
         platform::Disks::setBackend(nullptr);
         qputenv("PATH", oldPath);
+        g_free(stickNet);
         g_free(stickPath);
         g_free(other);
         if (testbed != nullptr)
@@ -135,9 +140,10 @@ protected:
         g_free(umockdev_testbed_add_device(testbed, "tty", "ttyUSB2", at, nullptr, "DEVNAME", node.constData(), nullptr));
         gchar* ecm = umockdev_testbed_add_device(testbed, "usb", "1-1:1.4", stickPath, "bInterfaceNumber", "04",
                                                  "bInterfaceClass", "02", nullptr, "DEVTYPE", "usb_interface", nullptr);
-        g_free(umockdev_testbed_add_device(testbed, "net", "usb0", ecm, "carrier", "1", "mtu", "1500",
-                                           "statistics/rx_packets", "4294967302", "statistics/tx_packets", "77",
-                                           nullptr, "INTERFACE", "usb0", nullptr));
+        g_free(stickNet);
+        stickNet = umockdev_testbed_add_device(testbed, "net", "usb0", ecm, "carrier", "1", "mtu", "1500",
+                                               "statistics/rx_packets", "4294967302", "statistics/tx_packets", "77",
+                                               nullptr, "INTERFACE", "usb0", nullptr);
         g_free(ecm);
         g_free(at);
         g_free(diag);
@@ -154,6 +160,7 @@ protected:
     UMockdevTestbed* testbed = nullptr;
     gchar* other = nullptr;
     gchar* stickPath = nullptr;
+    gchar* stickNet = nullptr; // the stick's network interface in modem mode
     QString folder, tools;
     QByteArray oldPath;
     std::vector<std::pair<int, QString>> problems;
@@ -220,9 +227,19 @@ TEST_F(UdevBackend, SwitchWithoutTheToolOrWithItFailingIsReportedOnce)
     EXPECT_EQ(problems[0].first, int(UdevUsb::Problem::ModeSwitchMissing));
     UdevUsb::instance().stop();
 
+    // A failing tool is tried again after a pause and reported when its tries are spent.
     problems.clear();
     writeRecorder(tools + QStringLiteral("/usb_modeswitch"), log(QStringLiteral("usb_modeswitch")), 1);
-    ASSERT_TRUE(start());
+    qint64 now = 0;
+    options = {};
+    options.clock = [&now] { return now; };
+    ASSERT_TRUE(start(options));
+    EXPECT_EQ(DeviceUtility::switchDiskToUSBModem(), 0);
+    EXPECT_TRUE(problems.empty()) << "the first failure is tried again";
+    now += UdevUsb::kSwitchPauseMs[1];
+    EXPECT_EQ(DeviceUtility::switchDiskToUSBModem(), 0);
+    now += UdevUsb::kSwitchPauseMs[2];
+    EXPECT_EQ(DeviceUtility::switchDiskToUSBModem(), 0);
     EXPECT_EQ(DeviceUtility::switchDiskToUSBModem(), 0);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].first, int(UdevUsb::Problem::ModeSwitchFailed));
@@ -339,4 +356,140 @@ TEST_F(UdevBackend, PortNamedByHandIsPublishedAndItsUsbDeviceWatched)
     ASSERT_TRUE(spinUntil([&] { return detector.watchedDevices() == 1; }));
     unplug();
     EXPECT_TRUE(spinUntil([&] { return detector.unplugged(); }, 2000));
+}
+
+namespace {
+
+// The counters as the traffic statistics read them: name → (in, out).
+std::map<std::string, std::pair<uint64_t, uint64_t>> countedInterfaces()
+{
+    std::vector<platform::InterfaceBytes> interfaces;
+    int error = 0;
+    EXPECT_TRUE(platform::InterfaceCounters::current()->read(interfaces, error));
+    std::map<std::string, std::pair<uint64_t, uint64_t>> out;
+    for (const auto& i : interfaces)
+        out[i.name] = {i.inBytes, i.outBytes};
+    return out;
+}
+
+struct ConnectedState {
+    ConnectedState() { g_connectState = 2; g_bFlagFirstStatistic = false; }
+    ~ConnectedState() { g_connectState = 0; g_bFlagFirstStatistic = false; }
+};
+
+} // namespace
+
+TEST_F(UdevBackend, TrafficCountsOnlyTheSticksOwnInterface)
+{
+    addModemModeStick(QStringLiteral("/dev/ttyUSB2"));
+    const gchar* usb0 = stickNet;
+    umockdev_testbed_set_attribute(testbed, usb0, "statistics/rx_bytes", "1000");
+    umockdev_testbed_set_attribute(testbed, usb0, "statistics/tx_bytes", "100");
+    // The computer's own network card, busy with something else.
+    gchar* eth0 = umockdev_testbed_add_device(testbed, "net", "eth0", nullptr, "statistics/rx_bytes", "900000",
+                                              "statistics/tx_bytes", "800000", nullptr, "INTERFACE", "eth0", nullptr);
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(spinUntil([] { return countedInterfaces().count("usb0") == 1; }));
+    EXPECT_EQ(countedInterfaces(), (std::map<std::string, std::pair<uint64_t, uint64_t>>{{"usb0", {1000, 100}}}));
+
+    ConnectedState connected;
+    uint32_t ticks = 600;
+    NetworkOperator counter{QString()};
+    counter.setTickSource([&ticks] { return ticks; });
+    NetworkStatistics first;
+    counter.getConnectStaticstics(first);
+    EXPECT_EQ(first.nReceivedBytes, 0u);
+
+    // 200 MB over the other card, a little over the stick.
+    umockdev_testbed_set_attribute(testbed, eth0, "statistics/rx_bytes", "200900000");
+    umockdev_testbed_set_attribute(testbed, eth0, "statistics/tx_bytes", "200800000");
+    umockdev_testbed_set_attribute(testbed, usb0, "statistics/rx_bytes", "6000");
+    umockdev_testbed_set_attribute(testbed, usb0, "statistics/tx_bytes", "800");
+    ticks += 60;
+    NetworkStatistics later;
+    counter.getConnectStaticstics(later);
+    EXPECT_EQ(later.nReceivedBytes, 5000u);
+    EXPECT_EQ(later.nSentBytes, 700u);
+
+    unplug();
+    EXPECT_TRUE(spinUntil([] { return countedInterfaces().empty(); })) << "no stick, nothing counted";
+    g_free(eth0);
+}
+
+TEST_F(UdevBackend, PortNamedByHandCountsItsOwnDevicesInterfaceOrNone)
+{
+    // A known stick is plugged too; with a port named by hand its interface is not the link's.
+    addModemModeStick(QStringLiteral("/dev/ttyUSB2"));
+    gchar* modem = umockdev_testbed_add_device(testbed, "usb", "3-1", nullptr, "idVendor", "1e0e", "idProduct", "9001",
+                                               "busnum", "3", "devnum", "2", nullptr, "DEVTYPE", "usb_device", nullptr);
+    gchar* intf = umockdev_testbed_add_device(testbed, "usb", "3-1:1.3", modem, "bInterfaceNumber", "03", nullptr,
+                                              "DEVTYPE", "usb_interface", nullptr);
+    g_free(umockdev_testbed_add_device(testbed, "tty", "ttyUSB7", intf, "dev", "188:7", nullptr, "DEVNAME",
+                                       "/dev/ttyUSB7", nullptr));
+    g_free(umockdev_testbed_add_device(testbed, "net", "wwan0", intf, "statistics/rx_bytes", "4242",
+                                       "statistics/tx_bytes", "42", nullptr, "INTERFACE", "wwan0", nullptr));
+    const QString node = scratch.path() + QStringLiteral("/ttyUSB7");
+    ASSERT_EQ(::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0600, makedev(188, 7)), 0);
+
+    UdevUsb::Options options;
+    options.port = node;
+    ASSERT_TRUE(start(options));
+    EXPECT_EQ(countedInterfaces(), (std::map<std::string, std::pair<uint64_t, uint64_t>>{{"wwan0", {4242, 42}}}));
+    UdevUsb::instance().stop();
+
+    // A port with no USB device behind it (a pty): no interface is the stick's.
+    stick::SimulatedStick pty(scratch.path().toStdString());
+    ASSERT_TRUE(pty.plugIn());
+    options.port = QString::fromStdString(pty.slavePath());
+    ASSERT_TRUE(start(options));
+    EXPECT_TRUE(countedInterfaces().empty());
+    uint64_t in = 1, out = 1;
+    int error = 0;
+    ASSERT_TRUE(platform::InterfaceCounters::current()->totals(in, out, error));
+    EXPECT_EQ(in + out, 0u) << "the counters stay 0";
+    g_free(intf);
+    g_free(modem);
+}
+
+TEST(UdevRule, EveryKnownStickIsKeptFromModemManagerAndSwitchedByTheSystem)
+{
+    QFile json(QStringLiteral(NETDECK_SOURCE_DIR "/resources/KnownSticks.json"));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    const QList<platform::KnownStick> sticks = platform::KnownSticks::parse(json.readAll());
+    ASSERT_FALSE(sticks.isEmpty());
+    QFile rules(QStringLiteral(NETDECK_SOURCE_DIR "/resources/udev/90-netdeck.rules"));
+    ASSERT_TRUE(rules.open(QIODevice::ReadOnly));
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(rules.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().startsWith(QLatin1Char('#')))
+            lines << line;
+    }
+    auto hex = [](uint16_t id) { return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')); };
+    auto lineWith = [&](const QStringList& parts) {
+        for (const QString& line : lines) {
+            bool all = true;
+            for (const QString& part : parts)
+                all = all && line.contains(part);
+            if (all)
+                return true;
+        }
+        return false;
+    };
+    for (const platform::KnownStick& stick : sticks) {
+        const QString vendor = hex(stick.vendor);
+        for (uint16_t product : stick.products) {
+            EXPECT_TRUE(lineWith({QStringLiteral("ATTRS{idVendor}==\"%1\"").arg(vendor),
+                                  QStringLiteral("ATTRS{idProduct}==\"%1\"").arg(hex(product)),
+                                  QStringLiteral("ENV{ID_MM_DEVICE_IGNORE}=\"1\"")}))
+                << "ModemManager is not told to leave " << qPrintable(vendor) << ":" << qPrintable(hex(product));
+        }
+        ASSERT_FALSE(stick.diskModeProducts.isEmpty()) << qPrintable(stick.name);
+        for (uint16_t product : stick.diskModeProducts) {
+            EXPECT_TRUE(lineWith({QStringLiteral("ACTION==\"add\""), QStringLiteral("ATTR{idVendor}==\"%1\"").arg(vendor),
+                                  QStringLiteral("ATTR{idProduct}==\"%1\"").arg(hex(product)),
+                                  QStringLiteral("RUN+=\"/usr/sbin/usb_modeswitch -v 0x%1 -p 0x%2 ").arg(vendor, hex(product)),
+                                  QStringLiteral(" %1\"").arg(stick.modeSwitch.join(QLatin1Char(' ')))}))
+                << "the system does not switch " << qPrintable(vendor) << ":" << qPrintable(hex(product));
+        }
+    }
 }

@@ -8,7 +8,10 @@
 #include <QObject>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cerrno>
 #include <memory>
+#include <mutex>
 
 #include "APPShell.h"
 #include "ComOperation.h"
@@ -68,6 +71,14 @@ protected:
         }
         UdevUsb::Options options;
         options.deviceFolder = scratch.path() + QStringLiteral("/devices");
+        options.clock = [this] { return clockMs.load(); };
+        options.accessCheck = [this](const QString& path) {
+            return usbNodeDenied && path.startsWith(QLatin1String("/dev/bus/usb/")) ? EACCES : 0;
+        };
+        UdevUsb::instance().setProblemHandler([this](UdevUsb::Problem problem, const QString& detail) {
+            std::lock_guard<std::mutex> lock(problemLock);
+            problems.push_back({int(problem), detail});
+        });
         ASSERT_TRUE(UdevUsb::instance().start(options));
         agent = std::make_unique<GUIThreadAgent>(nullptr, &shellObject);
         agent->setServerSetupCompleteTargetCallBack([this](WorkNotification* wn) { shell = wn; });
@@ -86,10 +97,32 @@ protected:
         if (testbed != nullptr)
             g_object_unref(testbed);
     }
-    void addUsb(const char* product, const char* devnum)
+    // The mode-switch tool: records its arguments, prints output and ends with status.
+    void modeSwitchTool(int status, const QString& output)
+    {
+        QFile file(scratch.path() + QStringLiteral("/bin/usb_modeswitch"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1/usb_modeswitch.log'\necho '%2'\nexit %3\n")
+                       .arg(scratch.path(), output)
+                       .arg(status)
+                       .toUtf8());
+    }
+    int modeSwitchRuns() const
+    {
+        QFile log(scratch.path() + QStringLiteral("/usb_modeswitch.log"));
+        if (!log.open(QIODevice::ReadOnly))
+            return 0;
+        return int(log.readAll().count('\n'));
+    }
+    std::vector<std::pair<int, QString>> told()
+    {
+        std::lock_guard<std::mutex> lock(problemLock);
+        return problems;
+    }
+    void addUsb(const char* product, const char* devnum, const char* port = "1-1")
     {
         g_free(usb);
-        usb = umockdev_testbed_add_device(testbed, "usb", "1-1", nullptr, "idVendor", "3a8c", "idProduct", product,
+        usb = umockdev_testbed_add_device(testbed, "usb", port, nullptr, "idVendor", "3a8c", "idProduct", product,
                                           "busnum", "1", "devnum", devnum, nullptr, "DEVTYPE", "usb_device", nullptr);
     }
     void plugModemMode(const QString& portNode)
@@ -101,13 +134,15 @@ protected:
         g_free(umockdev_testbed_add_device(testbed, "tty", "ttyUSB2", at, nullptr, "DEVNAME", node.constData(), nullptr));
         g_free(at);
     }
-    void plugDiskMode()
+    void plugDiskMode(const char* devnum = "5", const char* port = "1-1", const char* disc = "sr0")
     {
-        addUsb("0201", "5");
-        gchar* storage = umockdev_testbed_add_device(testbed, "usb", "1-1:1.0", usb, "bInterfaceNumber", "00",
+        addUsb("0201", devnum, port);
+        const QByteArray storageName = QByteArray(port) + ":1.0";
+        gchar* storage = umockdev_testbed_add_device(testbed, "usb", storageName.constData(), usb, "bInterfaceNumber", "00",
                                                      "bInterfaceClass", "08", nullptr, "DEVTYPE", "usb_interface", nullptr);
-        g_free(umockdev_testbed_add_device(testbed, "block", "sr0", storage, nullptr, "DEVTYPE", "disk", "DEVNAME",
-                                           "/dev/sr0", "ID_CDROM", "1", "ID_FS_LABEL", "Netdeck Modem", nullptr));
+        const QByteArray node = QByteArray("/dev/") + disc;
+        g_free(umockdev_testbed_add_device(testbed, "block", disc, storage, nullptr, "DEVTYPE", "disk", "DEVNAME",
+                                           node.constData(), "ID_CDROM", "1", "ID_FS_LABEL", "Netdeck Modem", nullptr));
         g_free(storage);
     }
     void unplug()
@@ -153,6 +188,10 @@ protected:
     std::unique_ptr<GUIThreadAgent> agent;
     WorkNotification* shell = nullptr;
     std::vector<std::pair<QString, QVariantMap>> seen;
+    std::atomic<qint64> clockMs{0};
+    std::atomic<bool> usbNodeDenied{false};
+    std::mutex problemLock;
+    std::vector<std::pair<int, QString>> problems;
 };
 
 } // namespace
@@ -192,5 +231,59 @@ TEST_F(UdevWorker, DiskModeStickIsSwitchedThenFoundOpenedInitialisedAndItsRemova
     EXPECT_TRUE(spinUntil([&] { return saw(MESSAGE_USB_UNPLUGGED); }, 5000));
     EXPECT_FALSE(g_APPShell->getIfDeviceFoundOK());
 }
+
+// A stick that stays in disk mode, whatever the mode-switch tool does: the
+// shell asks the worker to initialise every 2 s for a minute; the tool runs a
+// bounded number of times for that plug and the user is told once; a new plug
+// of the stick starts afresh.
+struct StuckStick {
+    const char* name;
+    int status;         // of the tool
+    const char* output; // of the tool
+    bool nodeDenied;    // the user may not write the stick's USB device node
+    int runs;           // within the minute
+    UdevUsb::Problem problem;
+};
+
+class UdevWorkerStuckInDiskMode : public UdevWorker, public ::testing::WithParamInterface<StuckStick> {};
+
+TEST_P(UdevWorkerStuckInDiskMode, SwitchesABoundedNumberOfTimesAndTellsOnce)
+{
+    const StuckStick& row = GetParam();
+    modeSwitchTool(row.status, QString::fromLatin1(row.output));
+    usbNodeDenied = row.nodeDenied;
+    plugDiskMode("5");
+    UdevUsb::instance().rescan();
+    for (qint64 t = 0; t <= 60000; t += 2000) {
+        clockMs = t;
+        ASSERT_NE(init(), -1) << "no answer at " << t << " ms";
+    }
+    EXPECT_EQ(modeSwitchRuns(), row.runs);
+    const auto messages = told();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, int(row.problem));
+
+    // Plugged in again (another port, a new device number): tried again at once.
+    umockdev_testbed_remove_device(testbed, usb);
+    plugDiskMode("9", "1-2", "sr1");
+    UdevUsb::instance().rescan();
+    // The first initialisation after a removal only reports it.
+    for (int i = 0; i < 2; ++i) {
+        clockMs += 2000;
+        init();
+    }
+    EXPECT_EQ(modeSwitchRuns(), row.nodeDenied ? 0 : row.runs + 1);
+    EXPECT_EQ(told().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, UdevWorkerStuckInDiskMode,
+    ::testing::Values(
+        StuckStick{"SwitchWorksButStickStays", 0, "", false, UdevUsb::kSwitchTries, UdevUsb::Problem::ModeSwitchNoEffect},
+        StuckStick{"SwitchFails", 1, "Error: no response", false, UdevUsb::kSwitchTries, UdevUsb::Problem::ModeSwitchFailed},
+        StuckStick{"LibusbRefusesTheDevice", 1, "Error opening device (LIBUSB_ERROR_ACCESS)", false, 1,
+                   UdevUsb::Problem::ModeSwitchDenied},
+        StuckStick{"NoWriteAccessToTheDeviceNode", 0, "", true, 0, UdevUsb::Problem::ModeSwitchDenied}),
+    [](const ::testing::TestParamInfo<StuckStick>& info) { return std::string(info.param.name); });
 
 #include "UdevWorkerTest.moc"

@@ -448,6 +448,11 @@ void NetworkController::handleNotifyNetworkGetInfo(const platform::Notification&
     }
     if (name.isNull())
         name = QStringLiteral("");
+    // A network the bundled list does not name (abroad, a test network) is
+    // still a registration: its numeric code is the name of last resort,
+    // as in the search list.
+    if (name.isEmpty() && !info.strOperator.isEmpty())
+        name = info.strOperator;
     const QString spn = info.strSpName.isNull() ? QStringLiteral("") : info.strSpName;
     const bool known = !name.isEmpty();
 
