@@ -983,5 +983,9 @@
         <source>From %1 to %2</source>
         <translation>From %1 to %2</translation>
     </message>
+    <message id="IDS_SETTING_FAILED">
+        <source>The setting could not be changed.</source>
+        <translation>The setting could not be changed.</translation>
+    </message>
 </context>
 </TS>
