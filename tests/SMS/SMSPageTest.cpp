@@ -146,7 +146,8 @@ TEST_F(Page, ListLoadFillsTheBoxesOnceAndKeepsLocalMessages)
     EXPECT_EQ(unreadPosts, QList<int>{1});
     EXPECT_TRUE(page->storeIndication()->isVisible());
 
-    // The table: names from the contacts, dates only where the Part shows them.
+    // The table: names from the contacts; a date for received and local messages,
+    // none for the modem's own outbox and sent copies.
     EXPECT_EQ(page->cellText(0, 1), kStranger);
     EXPECT_EQ(page->cellText(2, 1), QStringLiteral("Anna"));
     EXPECT_EQ(page->cellText(2, 3), QStringLiteral("01/12/2026 09:30:00"));
