@@ -809,8 +809,9 @@ TEST_F(Page, SettingsApplyReportsWhatTheModemAnswered)
             EXPECT_EQ(worker.requests[from].value().toString(), QStringLiteral("TRUE"));
             answerLast(MESSAGE_SMS_SET_STATUS_REPORT, c.reportError);
         }
-        if (c.report && c.validity)
+        if (c.report && c.validity) {
             EXPECT_TRUE(messageTexts().isEmpty()) << "one answer still outstanding";
+        }
         if (c.validity)
             answerLast(MESSAGE_SMS_SET_VALID_PERIOD, c.validityError);
         EXPECT_EQ(messageTexts(), QStringList{qtTrId(c.message)});
