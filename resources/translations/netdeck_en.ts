@@ -1003,5 +1003,9 @@
         <source>The modem does not support the command %1, which Netdeck needs. Netdeck is made for the sticks listed in %2; it keeps trying, but with this modem it may not get further.</source>
         <translation>The modem does not support the command %1, which Netdeck needs. Netdeck is made for the sticks listed in %2; it keeps trying, but with this modem it may not get further.</translation>
     </message>
+    <message id="IDS_SETTING_FAILED">
+        <source>The setting could not be changed.</source>
+        <translation>The setting could not be changed.</translation>
+    </message>
 </context>
 </TS>

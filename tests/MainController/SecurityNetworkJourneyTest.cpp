@@ -17,6 +17,7 @@
 #include "CNSMatrix.h"
 #include "CNSSecureTextField.h"
 #include "ComOperation.h"
+#include "JourneySupport.h"
 #include "MainController.h"
 #include "NetworkFeature.h"
 #include "ShellTestSupport.h"
@@ -50,8 +51,8 @@ protected:
     {
         platform::SleepWake::start(platform::SleepWake::Backend::Test);
         ASSERT_TRUE(devices.isValid());
-        QDir().mkpath(AppConfig::getUserDataPath());
-        QFile(AppConfig::getUserDataPath() + QStringLiteral("/OPENLOG")).open(QIODevice::WriteOnly);
+        // The log is on: the journey checks that no code reaches it.
+        startJourneyFromCleanState(true);
         stick::UsbStick::Config config;
         config.simPinLock = true;
         stick = std::make_unique<stick::UsbStick>(devices.path().toStdString(), config);
@@ -77,7 +78,7 @@ protected:
             if (auto* box = qobject_cast<QMessageBox*>(w))
                 box->done(0);
         }
-        shell.reset();
+        endJourney(shell);
         platform::SimulatedUsb::instance().detach();
         stick.reset();
         ComOperation::GetInstance()->reset();

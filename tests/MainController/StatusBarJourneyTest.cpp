@@ -17,6 +17,7 @@
 #include "EcmClient.h"
 #include "EcmDriver.h"
 #include "InterfaceCounters.h"
+#include "JourneySupport.h"
 #include "MainController.h"
 #include "NetworkOperator.h"
 #include "SMSController.h"
@@ -46,10 +47,7 @@ protected:
     {
         platform::SleepWake::start(platform::SleepWake::Backend::Test);
         ASSERT_TRUE(devices.isValid());
-        APPShell_Internal::reset();
-        APPShell_Internal::setDeviceFoundOK(false);
-        g_connectState = 0;
-        g_bFlagFirstStatistic = false;
+        startJourneyFromCleanState(false);
         platform::InterfaceCounters::install(counters);
         counters->set("lo", 1000, 1000);
         stick = std::make_unique<stick::UsbStick>(devices.path().toStdString());
@@ -80,7 +78,7 @@ protected:
     }
     void TearDown() override
     {
-        shell.reset();
+        endJourney(shell);
         platform::SimulatedEcm::detach(ecm);
         platform::SimulatedUsb::instance().detach();
         stick.reset();

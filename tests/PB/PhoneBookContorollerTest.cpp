@@ -568,3 +568,32 @@ TEST_F(Page, AResetFreesEverythingAndTheNextStartAnnouncesANewService)
 }
 
 } // namespace
+
+TEST_F(Page, ASimListArrivingDuringASearchIsSearchedAtOnce)
+{
+    seedSim({{1, "0301", "Anna"}, {2, "0302", "Bob"}});
+    ASSERT_TRUE(startPage());
+    click(page->searchButton());
+    QTest::keyClicks(page->searchField(), "An");
+    ASSERT_TRUE(spinUntil([&] { return page->isSearchMode(); }));
+    ASSERT_EQ(texts(page->searchRecords()), QStringList{"Anna|0301"});
+
+    // A new read of the SIM: the table is searched as the list arrives, not only
+    // once some later answer happens to start a search again.
+    QStringList found;
+    int rows = -1;
+    QObject watch;
+    platform::NotificationCenter::defaultCenter().addObserver(&watch, MESSAGE_PB_INIT_LIST, [&](const platform::Notification&) {
+        found = texts(page->searchRecords());
+        rows = page->tableView()->model()->rowCount();
+    });
+    seedSim({{3, "0303", "Andy"}});
+    shell->sendASyncWorkMessage(MESSAGE_PB_INIT_LIST);
+    ASSERT_TRUE(spinUntil([&] { return rows >= 0; }));
+    platform::NotificationCenter::defaultCenter().removeObserver(&watch);
+    EXPECT_EQ(texts(page->simRecords()), QStringList({"Anna|0301", "Bob|0302", "Andy|0303"}));
+    EXPECT_EQ(found, QStringList({"Anna|0301", "Andy|0303"}));
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(page->isSearchMode());
+    EXPECT_EQ(page->searchField()->text(), "An");
+}

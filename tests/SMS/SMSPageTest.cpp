@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -24,8 +25,23 @@ QDateTime at(int day) { return QDateTime(QDate(2026, 12, day), QTime(9, 30)); }
 using Page = PageFixture;
 } // namespace
 
+// Timers of the page run at this share of their length here.
+constexpr double kScale = 0.05;
+constexpr int kSecondMs = int(1000 * kScale);
+
 TEST_F(Page, StartChainRunsInOrderAndRepeatsRefusedSteps)
 {
+    page->setTimerScale(kScale);
+    const auto expectAskedAgainAfterASecond = [&](const char* message) {
+        const std::size_t from = worker.requests.size();
+        QElapsedTimer clock;
+        clock.start();
+        answer(message, QVariant(), 3);
+        EXPECT_TRUE(worker.names(from).isEmpty()) << message << " is not asked again at once";
+        ASSERT_TRUE(spinUntil([&] { return !worker.names(from).isEmpty(); }, 5000)) << message;
+        EXPECT_GE(clock.elapsed(), qint64(kSecondMs * 0.9)) << message;
+        EXPECT_EQ(worker.names(from), QStringList{QString::fromLatin1(message)});
+    };
     config->setSMSDeliveryReportEnable(true);
     config->setSMSValidityPeriod(2);
     page->initModule();
@@ -33,14 +49,13 @@ TEST_F(Page, StartChainRunsInOrderAndRepeatsRefusedSteps)
     EXPECT_EQ(worker.requests[0].value().toString(), QStringLiteral("TRUE"));
     EXPECT_EQ(worker.requests[1].value().value<BLSmsValidPeriod>(), (BLSmsValidPeriod{0, 1, 0}));
     EXPECT_EQ(worker.requests[2].sender, QStringLiteral("SMSController"));
-    // Each of the next four steps is asked again on an error, then moves on.
+    // Each of the next four steps is asked again a second after an error (not at once), then moves on.
     const char* steps[][2] = {{MESSAGE_SMS_INIT, MESSAGE_SMS_GET_LIST},
                               {MESSAGE_SMS_GET_LIST, MESSAGE_SMS_GET_STORAGE_STATE},
                               {MESSAGE_SMS_GET_STORAGE_STATE, MESSAGE_SMS_GET_SC}};
     for (const auto& step : steps) {
         std::size_t from = worker.requests.size();
-        answer(step[0], QVariant(), 3);
-        EXPECT_EQ(worker.names(from), QStringList{QString::fromLatin1(step[0])});
+        expectAskedAgainAfterASecond(step[0]);
         from = worker.requests.size();
         if (QLatin1String(step[0]) == QLatin1String(MESSAGE_SMS_GET_STORAGE_STATE))
             answer(step[0], QVariant::fromValue(BLSmsStorageState{1, 100, 2, 10}));
@@ -50,8 +65,7 @@ TEST_F(Page, StartChainRunsInOrderAndRepeatsRefusedSteps)
     }
     EXPECT_FALSE(page->serviceCentreField()->isEnabled());
     std::size_t from = worker.requests.size();
-    answer(MESSAGE_SMS_GET_SC, QVariant(), 3);
-    EXPECT_EQ(worker.names(from), QStringList{MESSAGE_SMS_GET_SC});
+    expectAskedAgainAfterASecond(MESSAGE_SMS_GET_SC);
     answer(MESSAGE_SMS_GET_SC, QStringLiteral("+491720000000"));
     EXPECT_TRUE(page->initComplete());
     EXPECT_TRUE(page->serviceCentreField()->isEnabled());
@@ -71,6 +85,40 @@ TEST_F(Page, StartChainRunsInOrderAndRepeatsRefusedSteps)
     EXPECT_TRUE(worker.names(from).isEmpty()) << "answers after a reset are not taken";
     page->initModule();
     EXPECT_EQ(worker.names(from).size(), 3);
+}
+
+TEST_F(Page, APersistentRefusalKeepsBeingAskedEverySecondUntilReset)
+{
+    // A SIM that is not ready after its PIN refuses every step for a long while.
+    page->setTimerScale(kScale);
+    page->initModule();
+    for (const char* message : {MESSAGE_SMS_INIT, MESSAGE_SMS_GET_LIST, MESSAGE_SMS_GET_STORAGE_STATE, MESSAGE_SMS_GET_SC}) {
+        if (QLatin1String(message) != QLatin1String(MESSAGE_SMS_INIT)) {
+            // Through the earlier steps to this one.
+            page->reset();
+            page->initModule();
+            answer(MESSAGE_SMS_INIT);
+            if (QLatin1String(message) != QLatin1String(MESSAGE_SMS_GET_LIST))
+                answer(MESSAGE_SMS_GET_LIST);
+            if (QLatin1String(message) == QLatin1String(MESSAGE_SMS_GET_SC))
+                answer(MESSAGE_SMS_GET_STORAGE_STATE, QVariant::fromValue(BLSmsStorageState{0, 100, 0, 10}));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const std::size_t from = worker.requests.size();
+        constexpr int kRefusals = 15;
+        for (int i = 1; i <= kRefusals; ++i) {
+            answer(message, QVariant(), 3);
+            ASSERT_TRUE(spinUntil([&] { return int(worker.names(from).size()) == i; }, 5000)) << message << " refusal " << i;
+        }
+        EXPECT_EQ(worker.names(from), QStringList(kRefusals, QString::fromLatin1(message)));
+        EXPECT_GE(clock.elapsed(), qint64(kRefusals * kSecondMs * 0.9)) << message << ": asked in a tight loop";
+        // A reset drops the retry that is waiting.
+        answer(message, QVariant(), 3);
+        page->reset();
+        spinFor(3 * kSecondMs);
+        EXPECT_EQ(worker.names(from).size(), std::size_t(kRefusals)) << message << " asked again after the reset";
+    }
 }
 
 TEST_F(Page, ListLoadFillsTheBoxesOnceAndKeepsLocalMessages)
@@ -98,7 +146,8 @@ TEST_F(Page, ListLoadFillsTheBoxesOnceAndKeepsLocalMessages)
     EXPECT_EQ(unreadPosts, QList<int>{1});
     EXPECT_TRUE(page->storeIndication()->isVisible());
 
-    // The table: names from the contacts, dates only where the Part shows them.
+    // The table: names from the contacts; a date for received and local messages,
+    // none for the modem's own outbox and sent copies.
     EXPECT_EQ(page->cellText(0, 1), kStranger);
     EXPECT_EQ(page->cellText(2, 1), QStringLiteral("Anna"));
     EXPECT_EQ(page->cellText(2, 3), QStringLiteral("01/12/2026 09:30:00"));
@@ -465,8 +514,20 @@ TEST_F(Page, WillSleepSavesTheOpenEditorAsADraft)
     EXPECT_TRUE(page->isEditorOpen());
     EXPECT_EQ(messageTexts(page->editorSheet()).size(), 1);
     closeMessageBoxes();
-    // At sleep nobody can answer: the text and what resolves are kept.
-    platform::NotificationCenter::workspaceCenter().post(QString::fromLatin1(platform::SleepWake::kWillSleep));
+    // Sleep refuses the field the same way: nothing saved, no recipient quietly dropped.
+    const auto sleep = [] {
+        platform::NotificationCenter::workspaceCenter().post(QString::fromLatin1(platform::SleepWake::kWillSleep));
+    };
+    sleep();
+    EXPECT_TRUE(page->isEditorOpen());
+    EXPECT_EQ(messageTexts(page->editorSheet()), QStringList{qtTrId("IDS_INVALID_CONTACTS")});
+    EXPECT_TRUE(page->boxList(SMSController::kDrafts).isEmpty());
+    EXPECT_TRUE(SMSStorage().getDarftList().isEmpty());
+    closeMessageBoxes();
+    // With every recipient resolving, sleep keeps the draft.
+    page->recipientsField()->setText(QStringLiteral("Bob"));
+    page->recipientsChanged();
+    sleep();
     EXPECT_FALSE(page->isEditorOpen());
     EXPECT_TRUE(messageTexts().isEmpty());
     ASSERT_EQ(page->boxList(SMSController::kDrafts).size(), 1);
@@ -490,8 +551,18 @@ TEST_F(Page, WillSleepSavesTheOpenEditorAsADraft)
     EXPECT_EQ(after.getSendBoxList().size(), 1);
 
     // Sleep with the editor closed saves nothing.
-    platform::NotificationCenter::workspaceCenter().post(QString::fromLatin1(platform::SleepWake::kWillSleep));
+    sleep();
     EXPECT_TRUE(page->boxList(SMSController::kDrafts).isEmpty());
+
+    // An empty recipients field is no error: the draft has no numbers.
+    page->openEditorNew();
+    page->editorText()->setString(QStringLiteral("to nobody yet"));
+    page->textChanged();
+    sleep();
+    EXPECT_FALSE(page->isEditorOpen());
+    ASSERT_EQ(page->boxList(SMSController::kDrafts).size(), 1);
+    EXPECT_EQ(page->boxList(SMSController::kDrafts)[0]->getContent(), QStringLiteral("to nobody yet"));
+    EXPECT_TRUE(page->boxList(SMSController::kDrafts)[0]->getNumbers().isEmpty());
 }
 
 TEST_F(Page, SettingsApplyAndRefusals)
@@ -685,4 +756,119 @@ TEST_F(Page, ResendStartsWithTheLowerMessageAndEmptiesTheOutbox)
     SMSStorage reread;
     EXPECT_TRUE(reread.getOutBoxList().isEmpty());
     EXPECT_EQ(reread.getSendBoxList().size(), 2);
+}
+
+TEST_F(Page, SettingsApplyReportsWhatTheModemAnswered)
+{
+    // The delivery report turned on and/or the validity period set to one day, each
+    // answered as given; the page keeps and shows what the modem holds afterwards.
+    struct Case {
+        const char* name;
+        bool report;
+        bool validity;
+        int reportError;
+        int validityError;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"report taken", true, false, 0, 0, "IDS_SETTING_OK"},
+        {"report refused", true, false, 1, 0, "IDS_SETTING_FAILED"},
+        {"period taken", false, true, 0, 0, "IDS_SETTING_OK"},
+        {"period refused", false, true, 0, 1, "IDS_SETTING_FAILED"},
+        {"both taken", true, true, 0, 0, "IDS_SETTING_OK"},
+        {"report refused, period taken", true, true, 1, 0, "IDS_SETTING_FAILED"},
+        {"report taken, period refused", true, true, 0, 1, "IDS_SETTING_FAILED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        config->setSMSDeliveryReportEnable(false);
+        config->setSMSValidityPeriod(0);
+        worker.requests.clear();
+        start();
+        // The start chain's own settings answers tell the user nothing.
+        answerLast(MESSAGE_SMS_SET_STATUS_REPORT, 1);
+        answerLast(MESSAGE_SMS_SET_VALID_PERIOD);
+        EXPECT_TRUE(messageTexts().isEmpty());
+
+        const std::size_t from = worker.requests.size();
+        if (c.report)
+            page->reportChoice()->selectCellAtRow(0);
+        if (c.validity)
+            page->validityPopup()->setCurrentIndex(2);
+        page->settingsControlChanged();
+        ASSERT_TRUE(page->applyButton()->isEnabled());
+        QTest::mouseClick(page->applyButton(), Qt::LeftButton);
+        QStringList sent;
+        if (c.report)
+            sent << MESSAGE_SMS_SET_STATUS_REPORT;
+        if (c.validity)
+            sent << MESSAGE_SMS_SET_VALID_PERIOD;
+        ASSERT_EQ(worker.names(from), sent);
+        EXPECT_TRUE(messageTexts().isEmpty()) << "nothing is reported before the modem answered";
+        if (c.report) {
+            EXPECT_EQ(worker.requests[from].value().toString(), QStringLiteral("TRUE"));
+            answerLast(MESSAGE_SMS_SET_STATUS_REPORT, c.reportError);
+        }
+        if (c.report && c.validity) {
+            EXPECT_TRUE(messageTexts().isEmpty()) << "one answer still outstanding";
+        }
+        if (c.validity)
+            answerLast(MESSAGE_SMS_SET_VALID_PERIOD, c.validityError);
+        EXPECT_EQ(messageTexts(), QStringList{qtTrId(c.message)});
+
+        const bool reportOn = c.report && c.reportError == 0;
+        const int period = c.validity && c.validityError == 0 ? 2 : 0;
+        EXPECT_EQ(config->getSMSDeliveryReportEnable(), reportOn);
+        EXPECT_EQ(page->reportChoice()->selectedRow(), reportOn ? 0 : 1);
+        EXPECT_EQ(config->getSMSValidityPeriod(), period);
+        EXPECT_EQ(page->validityPopup()->currentIndex(), period);
+        EXPECT_EQ(page->keptValidity(), period);
+        EXPECT_FALSE(page->applyButton()->isEnabled()) << "what is shown is what is kept";
+        EXPECT_FALSE(page->restoreUIState());
+        closeMessageBoxes();
+        page->reset();
+    }
+}
+
+TEST_F(Page, ResendRefusesAStoredMessageWithoutATelephoneNumber)
+{
+    // Outbox messages whose numbers never passed the recipients check.
+    const QList<QStringList> bad = {{QString()}, {kBob, QString()}, {QStringLiteral("not a number")},
+                                    {QStringLiteral("+49 170")}, {}};
+    for (const QStringList& numbers : bad) {
+        SCOPED_TRACE(numbers.join(QLatin1Char('|')).toStdString());
+        QFile::remove(AppConfig::getUserDataPath() + QStringLiteral("/LocalSMS.plist"));
+        {
+            SMSStorage seed;
+            MessageItemPtr item = MessageItem::createMessageItem({}, QStringLiteral("unsent"), QString(),
+                                                                 QStringLiteral("LOCAL"), at(5), 0, QStringLiteral("OUTBOX"));
+            item->getMessageDictionary()->insert(QStringLiteral("NUMBERS"), numbers);
+            seed.saveMessageItem(item);
+        }
+        worker.requests.clear();
+        start();
+        page->setCurrentBoxType(SMSController::kOutbox);
+        ASSERT_EQ(contents(SMSController::kOutbox), QStringList{QStringLiteral("unsent")});
+        page->selectRows({0});
+        const std::size_t from = worker.requests.size();
+        page->actionResend();
+        EXPECT_TRUE(worker.names(from).isEmpty());
+        EXPECT_EQ(messageTexts(), QStringList{qtTrId("IDS_INVALID_CONTACTS")});
+        EXPECT_TRUE(page->progressBar()->progressWin() == nullptr || !page->progressBar()->progressWin()->isVisible())
+            << "no sending run started";
+        EXPECT_EQ(page->boxList(SMSController::kOutbox).size(), 1) << "the message stays for the user to mend";
+        closeMessageBoxes();
+        page->reset();
+    }
+
+    // A modem message without a sender number, selected with a good one: nothing goes out.
+    QFile::remove(AppConfig::getUserDataPath() + QStringLiteral("/LocalSMS.plist"));
+    worker.requests.clear();
+    start({record(41, 1, 2, kAnna, QStringLiteral("good"), at(4)), record(42, 1, 2, QString(), QStringLiteral("blank"), at(3))});
+    page->setCurrentBoxType(SMSController::kOutbox);
+    page->selectRows({0, 1});
+    const std::size_t from = worker.requests.size();
+    QTest::mouseClick(page->toolbarButton("Resend"), Qt::LeftButton);
+    EXPECT_TRUE(worker.names(from).isEmpty());
+    EXPECT_EQ(messageTexts(), QStringList{qtTrId("IDS_INVALID_CONTACTS")});
 }

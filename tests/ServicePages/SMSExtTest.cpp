@@ -112,6 +112,93 @@ TEST_F(SMSExtTest, PastTheCountedRangeTheLowestFreeReferenceIsTakenInItsPlace)
     EXPECT_EQ(store->getSMSList().size(), before);
 }
 
+TEST_F(SMSExtTest, OnceReferencesReachedTheLimitTheLowestFreeOneIsTakenAlsoAboveTheHighest)
+{
+    // Counting reached the limit and the messages were deleted since.
+    ASSERT_TRUE(platform::PropertyList::writeFile(path, QVariantMap{{kImsiA, QVariantList{record(SMSExt::kMaxCountedReference)}}}));
+    auto store = make();
+    store->loadDataByIMSI(kImsiA);
+    ASSERT_EQ(store->currentMaxIndex(), SMSExt::kMaxCountedReference);
+    ASSERT_TRUE(store->deleteSMSByID(SMSExt::kMaxCountedReference));
+    ASSERT_TRUE(store->getSMSList().isEmpty());
+
+    int ref = -1;
+    for (int expected : {0, 1, 2}) {
+        EXPECT_TRUE(store->saveSMSByID(QStringLiteral("00"), 1, ref, true));
+        EXPECT_EQ(ref, expected) << "an emptied list takes messages again";
+    }
+    // A gap below the others is filled first, and the list stays in reference order.
+    ASSERT_TRUE(store->deleteSMSByID(1));
+    EXPECT_TRUE(store->saveSMSByID(QStringLiteral("00"), 1, ref, true));
+    EXPECT_EQ(ref, 1);
+    EXPECT_EQ(refsOf(store->getSMSList()), QList<int>({0, 1, 2}));
+    EXPECT_EQ(refsOf(file().value(kImsiA).toList()), QList<int>({0, 1, 2}));
+}
+
+TEST_F(SMSExtTest, ADamagedFileIsMovedAsideAndKeptWhole)
+{
+    const QByteArray good = [] {
+        QTemporaryDir d;
+        const QString p = d.filePath(QStringLiteral("x.plist"));
+        platform::PropertyList::writeFile(p, QVariantMap{{kImsiB, QVariantList{record(1)}}});
+        QFile f(p);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"cut short", good.left(good.size() / 2)},
+        {"not a property list", QByteArray("\x00\x01garbage", 9)},
+        {"root is a list", QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>")},
+        {"a SIM's messages are not a list",
+         QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>") + kImsiB.toLatin1() +
+             "</key><string>x</string></dict></plist>"},
+        {"a message is not a dictionary",
+         QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>") + kImsiB.toLatin1() +
+             "</key><array><integer>3</integer></array></dict></plist>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& stale : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(stale));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        auto store = make();
+        ASSERT_NE(store->loadDataByIMSI(kImsiA), nullptr);
+        EXPECT_TRUE(store->getSMSList().isEmpty());
+        const QString aside = store->movedAsidePath();
+        ASSERT_FALSE(aside.isEmpty());
+        EXPECT_TRUE(aside.startsWith(path + QStringLiteral(".damaged-"))) << aside.toStdString();
+
+        // The next message starts a new file; the damaged one stays as it was.
+        int ref = -1;
+        ASSERT_TRUE(store->saveSMSByID(QStringLiteral("AB"), 1, ref, true));
+        EXPECT_EQ(ref, 1);
+        EXPECT_EQ(file().keys(), QStringList{kImsiA});
+        QFile kept(aside);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.bytes);
+    }
+
+    // A good file and a missing one are read as they are, nothing moved.
+    QFile::remove(path);
+    EXPECT_TRUE(make()->loadDataByIMSI(kImsiA)->isEmpty());
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(good);
+    }
+    auto store = make();
+    EXPECT_EQ(refsOf(*store->loadDataByIMSI(kImsiB)), QList<int>{1});
+    EXPECT_TRUE(store->movedAsidePath().isEmpty());
+}
+
 TEST_F(SMSExtTest, EachSimKeepsItsOwnListAndAnEmptyImsiKeepsTheLoadedOne)
 {
     auto store = make();

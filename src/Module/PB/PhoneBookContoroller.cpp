@@ -464,7 +464,7 @@ void PhoneBookContoroller::handleInitList(const platform::Notification& note)
         // The results held the records of the last read.
         _arraySearchRecords.clear();
         if (_nCurrentStoreSelected == PB_STORE_SIM)
-            searchNow();
+            runSearch();
     }
     redraw();
     send(MESSAGE_PB_GET_STORAGE_INFO);
@@ -1336,6 +1336,11 @@ void PhoneBookContoroller::searchNow()
     if (_timerSearchPB == nullptr)
         return;
     CommonFunction::releaseTimer(_timerSearchPB);
+    runSearch();
+}
+
+void PhoneBookContoroller::runSearch()
+{
     _arraySearchRecords.clear();
     for (const PBRecord& record : storeList(_nCurrentStoreSelected)) {
         if (isMatchSearchText(record))

@@ -139,6 +139,8 @@ public:
     CNSProgressBar* progressBar() const { return _progressBar; }
 
 private:
+    // Fills the results from the current store with the field's text, now.
+    void runSearch();
     void buildView();
     void buildEditSheet();
     void buildMenus();

@@ -44,7 +44,11 @@ const char* const kHandledMessages[] = {
     MESSAGE_SMS_INIT,           MESSAGE_SMS_SEND,          MESSAGE_SMS_DELETE,
     MESSAGE_SMS_GET_SC,         MESSAGE_SMS_GET_STORAGE_STATE, MESSAGE_SMS_SET_SC,
     MESSAGE_SMS_SET_VALID_PERIOD, MESSAGE_SMS_GET_LIST,    MESSAGE_RPT_RECEIVE_SMS,
+    MESSAGE_SMS_SET_STATUS_REPORT,
 };
+
+// A refused step of the start chain (a SIM not ready yet) is asked again after this.
+constexpr double kRetrySeconds = 1.0;
 
 int answerError(const platform::Notification& note) { return WorkNotification::GetErrorCode(note.userInfo); }
 QVariant answerValue(const platform::Notification& note) { return WorkNotification::GetValueObject(note.userInfo); }
@@ -336,6 +340,7 @@ void SMSController::registerHandlers()
     reg(MESSAGE_SMS_GET_STORAGE_STATE, &SMSController::handleNotifySmsGetStorageState);
     reg(MESSAGE_SMS_SET_SC, &SMSController::handleNotifySmsSetSc);
     reg(MESSAGE_SMS_SET_VALID_PERIOD, &SMSController::handleNotifySmsSetValidPeriod);
+    reg(MESSAGE_SMS_SET_STATUS_REPORT, &SMSController::handleNotifySmsSetStatusReport);
     reg(MESSAGE_SMS_GET_LIST, &SMSController::handleNotifySmsGetList);
     reg(MESSAGE_RPT_RECEIVE_SMS, &SMSController::handleNotifySmsIncoming);
 }
@@ -354,8 +359,19 @@ void SMSController::send(const char* message, const QVariant& value)
         PageSend(_workNotification.get(), message, value);
 }
 
+void SMSController::retryLater(const char* message)
+{
+    if (m_retries == nullptr)
+        m_retries = std::make_unique<QObject>();
+    QTimer::singleShot(static_cast<int>(kRetrySeconds * 1000.0 * m_timerScale), m_retries.get(),
+                       [this, message] { send(message); });
+}
+
 void SMSController::reset()
 {
+    m_retries.reset();
+    _blCentrePending = _blReportPending = _blValidityPending = false;
+    _blCentreRefused = _blSettingRefused = false;
     _blSending = false;
     _currentSendMessageItem.reset();
     _sendSuccessMessageItem.reset();
@@ -410,7 +426,7 @@ void SMSController::setPageEnabled(bool enabled)
 void SMSController::handleNotifySmsInit(const platform::Notification& note)
 {
     if (answerError(note) != 0) {
-        send(MESSAGE_SMS_INIT);
+        retryLater(MESSAGE_SMS_INIT);
         return;
     }
     send(MESSAGE_SMS_GET_LIST);
@@ -447,7 +463,7 @@ MessageItemPtr SMSController::messageFromRecord(const BLSmsListItem& record) con
 void SMSController::handleNotifySmsGetList(const platform::Notification& note)
 {
     if (answerError(note) != 0) {
-        send(MESSAGE_SMS_GET_LIST);
+        retryLater(MESSAGE_SMS_GET_LIST);
         return;
     }
     // Every list read numbers the modem's messages anew: the old ones go first.
@@ -483,7 +499,7 @@ void SMSController::handleNotifySmsGetList(const platform::Notification& note)
 void SMSController::handleNotifySmsGetStorageState(const platform::Notification& note)
 {
     if (answerError(note) != 0) {
-        send(MESSAGE_SMS_GET_STORAGE_STATE);
+        retryLater(MESSAGE_SMS_GET_STORAGE_STATE);
         return;
     }
     const auto state = answerValue(note).value<BLSmsStorageState>();

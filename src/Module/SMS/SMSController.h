@@ -90,7 +90,7 @@ public:
     bool isEditorOpen() const;
     // The numbers of the recipients field; false when a piece is neither a
     // contact nor a telephone number.
-    bool readRecipients(QStringList& numbers, bool skipInvalid = false) const;
+    bool readRecipients(QStringList& numbers) const;
 
     // --- widgets, for tests and the journey ------------------------------------
     QWidget* editorSheet() const { return _winEditor; }
@@ -126,6 +126,8 @@ public:
     bool initComplete() const { return _blInitComplete; }
     BLSmsStorageState storageState() const { return _smsStorageState; }
     PhoneBookService* phoneBookService() const { return _phoneBookService.get(); }
+    // Timers run this many times their nominal length (tests shorten them).
+    void setTimerScale(double scale) { m_timerScale = scale; }
 
 public slots:
     // The counter and the recipients check, after every change of their field.
@@ -167,6 +169,8 @@ private:
     void registerHandlers();
     void unregisterHandlers();
     void send(const char* message, const QVariant& value = QVariant());
+    // A refused step of the start chain is asked again a second later; reset drops it.
+    void retryLater(const char* message);
     void postUnreadCount();
     void refreshStoreLabels();
     void setToolbarBySelection();
@@ -185,6 +189,7 @@ private:
     void handleNotifySmsGetSc(const platform::Notification& note);
     void handleNotifySmsSetSc(const platform::Notification& note);
     void handleNotifySmsSetValidPeriod(const platform::Notification& note);
+    void handleNotifySmsSetStatusReport(const platform::Notification& note);
     // notifications
     void handlePbInitComplete(const platform::Notification& note);
     void handleSmsSendNotification(const platform::Notification& note);
@@ -215,6 +220,8 @@ private:
     void setSettingsEnabled(bool enabled);
     void updateApplyState();
     bool restoreSettings();
+    // One answer of an Apply came back; the last one tells the user how it went.
+    void settingAnswered(bool refused, bool centre = false);
 
     // contact look-ups (nothing while no service is held)
     QString nameOfNumber(const QString& number, bool allItems) const;
@@ -281,6 +288,12 @@ private:
     int _nStoredVP = 0;
     bool _blSoundEnabled = true;
     bool _blDeliveryReportEnabled = false;
+    // The answers an Apply still waits for, and what was refused among those come back.
+    bool _blCentrePending = false;
+    bool _blReportPending = false;
+    bool _blValidityPending = false;
+    bool _blCentreRefused = false;
+    bool _blSettingRefused = false;
 
     // state
     QList<MessageItemPtr> _boxes[kBoxCount];
@@ -299,6 +312,9 @@ private:
     int _nLastFoucsColumns = 0;
     CNSProgressBar* _progressBar = nullptr;
     std::unique_ptr<WorkNotification> _workNotification;
+    // Owns the pending retries of the start chain.
+    std::unique_ptr<QObject> m_retries;
+    double m_timerScale = 1.0;
 
     // deletion run
     QList<MessageItemPtr> _arrayDeleteItem;

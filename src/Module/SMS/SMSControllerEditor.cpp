@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "APPShell.h"
 #include "AppConfig.h"
 #include "CNSFourImageButton.h"
@@ -298,7 +300,7 @@ void SMSController::recipientsChanged()
     _nRecipientsCount = int(qMin<qsizetype>(list.size(), kMaxRecipients));
 }
 
-bool SMSController::readRecipients(QStringList& numbers, bool skipInvalid) const
+bool SMSController::readRecipients(QStringList& numbers) const
 {
     numbers.clear();
     // Each occurrence of a name takes the next number written under it.
@@ -324,8 +326,7 @@ bool SMSController::readRecipients(QStringList& numbers, bool skipInvalid) const
             numbers.append(piece);
             continue;
         }
-        if (!skipInvalid)
-            return false;
+        return false;
     }
     return true;
 }
@@ -396,6 +397,15 @@ void SMSController::actionResend()
 {
     if (_nCurrentBoxSelected != kOutbox || _arraySelectItem.isEmpty())
         return;
+    // Stored messages are checked like a typed field: only telephone numbers go out.
+    for (const MessageItemPtr& item : _arraySelectItem) {
+        const QStringList numbers = item->getNumbers();
+        if (numbers.isEmpty() ||
+            !std::all_of(numbers.begin(), numbers.end(), [](const QString& n) { return ConvertUtilty::isTelNumerString(n); })) {
+            messageOnMainWindow(qtTrId("IDS_INVALID_CONTACTS"));
+            return;
+        }
+    }
     int total = 0;
     for (const MessageItemPtr& item : _arraySelectItem) {
         _arraySendItem.append(item);
@@ -524,8 +534,8 @@ void SMSController::saveDraft(bool atSleep)
 {
     QStringList numbers;
     if (!_txtRecipients->text().isEmpty()) {
-        // At sleep nobody answers a sheet: keep what resolves.
-        if (!readRecipients(numbers, atSleep)) {
+        // Also at sleep: a draft never quietly loses a recipient.
+        if (!readRecipients(numbers)) {
             if (g_APPShell != nullptr)
                 g_APPShell->messageOK(qtTrId("IDS_INVALID_CONTACTS"), _winEditor);
             return;
@@ -623,8 +633,10 @@ void SMSController::actionApply()
         return;
     }
     _btnApply->setEnabled(false);
+    const bool waiting = _blCentrePending || _blReportPending || _blValidityPending;
+    if (!waiting)
+        _blCentreRefused = _blSettingRefused = false;
     bool changed = false;
-    bool centreSent = false;
     if ((_matrixAlert->selectedRow() == 0) != _blSoundEnabled) {
         _blSoundEnabled = !_blSoundEnabled;
         if (AppConfig* c = config())
@@ -633,41 +645,56 @@ void SMSController::actionApply()
     }
     if (centre != _strSMSCenter) {
         _strSMSCenterSent = centre;
+        _blCentrePending = true;
         send(MESSAGE_SMS_SET_SC, centre);
-        centreSent = true;
     }
+    // The modem's answers decide what is kept: the flag and the code are stored once accepted.
     if ((_matrixReport->selectedRow() == 0) != _blDeliveryReportEnabled) {
         _blDeliveryReportEnabled = !_blDeliveryReportEnabled;
-        if (AppConfig* c = config())
-            c->setSMSDeliveryReportEnable(_blDeliveryReportEnabled);
+        _blReportPending = true;
         send(MESSAGE_SMS_SET_STATUS_REPORT, ConvertUtilty::BOOLToNSStringBOOL(_blDeliveryReportEnabled));
-        changed = true;
     }
     if (code != _nPreSetVP) {
         _nPreSetVP = code;
+        _blValidityPending = true;
         send(MESSAGE_SMS_SET_VALID_PERIOD, QVariant::fromValue(periodOfCode(code)));
-        changed = true;
     }
-    if (!centreSent && changed)
+    if (!waiting && !_blCentrePending && !_blReportPending && !_blValidityPending && changed)
         messageOnMainWindow(qtTrId("IDS_SETTING_OK"));
+}
+
+void SMSController::settingAnswered(bool refused, bool centre)
+{
+    if (refused)
+        (centre ? _blCentreRefused : _blSettingRefused) = true;
+    updateApplyState();
+    if (_blCentrePending || _blReportPending || _blValidityPending)
+        return;
+    if (_blSettingRefused)
+        messageOnMainWindow(qtTrId("IDS_SETTING_FAILED"));
+    else if (_blCentreRefused)
+        messageOnMainWindow(qtTrId("Faild to set SMS Center"));
+    else
+        messageOnMainWindow(qtTrId("IDS_SETTING_OK"));
+    _blCentreRefused = _blSettingRefused = false;
 }
 
 void SMSController::handleNotifySmsSetSc(const platform::Notification& note)
 {
-    _btnApply->setEnabled(true);
-    if (answerErrorOf(note) == 0) {
+    if (!_blCentrePending)
+        return;
+    _blCentrePending = false;
+    const bool refused = answerErrorOf(note) != 0;
+    // Refused: the old number stays kept, so Apply stays on for another try.
+    if (!refused)
         _strSMSCenter = _strSMSCenterSent;
-        messageOnMainWindow(qtTrId("IDS_SETTING_OK"));
-        _btnApply->setEnabled(false);
-    } else {
-        messageOnMainWindow(qtTrId("Faild to set SMS Center"));
-    }
+    settingAnswered(refused, true);
 }
 
 void SMSController::handleNotifySmsGetSc(const platform::Notification& note)
 {
     if (answerErrorOf(note) != 0) {
-        send(MESSAGE_SMS_GET_SC);
+        retryLater(MESSAGE_SMS_GET_SC);
         return;
     }
     _strSMSCenter = WorkNotification::GetValueObject(note.userInfo).toString();
@@ -685,18 +712,41 @@ void SMSController::handleNotifySmsSetValidPeriod(const platform::Notification& 
         if (periodOfCode(c) == sent)
             code = c;
     }
-    if (answerErrorOf(note) == 0) {
+    const bool refused = answerErrorOf(note) != 0;
+    if (!refused) {
         _nStoredVP = code;
         if (AppConfig* c = config())
             c->setSMSValidityPeriod(code);
-        return;
-    }
-    // Refused: the modem keeps the previous period, so the page shows it again.
-    if (_nPreSetVP == code) {
+    } else if (_nPreSetVP == code) {
+        // Refused: the modem keeps the previous period, so the page shows it again.
         _nPreSetVP = _nStoredVP;
         _popupValidity->setCurrentIndex(qBound(0, _nPreSetVP, 3));
-        updateApplyState();
     }
+    // The start chain sets the period too; only an Apply's answer is reported.
+    if (!_blValidityPending) {
+        updateApplyState();
+        return;
+    }
+    _blValidityPending = false;
+    settingAnswered(refused);
+}
+
+void SMSController::handleNotifySmsSetStatusReport(const platform::Notification& note)
+{
+    if (!_blReportPending)
+        return;
+    _blReportPending = false;
+    const bool sent = WorkNotification::GetUserInfo(note.userInfo).toString() == QLatin1String("TRUE");
+    const bool refused = answerErrorOf(note) != 0;
+    if (!refused) {
+        if (AppConfig* c = config())
+            c->setSMSDeliveryReportEnable(sent);
+    } else if (_blDeliveryReportEnabled == sent) {
+        // Refused: the modem keeps the other setting, and so does the page.
+        _blDeliveryReportEnabled = !sent;
+        _matrixReport->selectCellAtRow(_blDeliveryReportEnabled ? 0 : 1);
+    }
+    settingAnswered(refused);
 }
 
 bool SMSController::restoreSettings()

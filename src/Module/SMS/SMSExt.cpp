@@ -9,6 +9,7 @@
 #include "AppConfig.h"
 #include "CNSLog.h"
 #include "PropertyList.h"
+#include "SMSStorage.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ const QVariantList* SMSExt::loadDataByIMSI(const QString& imsi)
         return nullptr;
     }
     if (!_blFinishLoadData) {
-        _dictSMS = platform::PropertyList::readFile(_strStorePath).toMap();
+        readFile();
         _blFinishLoadData = true;
         _strIMSI.clear();
     }
@@ -71,6 +72,42 @@ const QVariantList* SMSExt::loadDataByIMSI(const QString& imsi)
     if (imsi != _strIMSI)
         switchTo(imsi);
     return &_arrayListByAnIMSI;
+}
+
+void SMSExt::readFile()
+{
+    _dictSMS.clear();
+    platform::PropertyList::Result result;
+    const QVariant root = platform::PropertyList::readFile(_strStorePath, &result);
+    if (result.error == platform::PropertyList::Error::NotFound)
+        return;
+    if (result.error == platform::PropertyList::Error::ReadFailed) {
+        // Not the content's fault: writing is tried, and fails the same way while it lasts.
+        CNSLOG(CNSLOG_ERROR, "%s could not be read: %s", qPrintable(_strStorePath), qPrintable(result.message));
+        return;
+    }
+    QString damage;
+    if (!result.ok())
+        damage = result.message;
+    else if (root.typeId() != QMetaType::QVariantMap)
+        damage = QStringLiteral("root is not a dictionary");
+    else {
+        const QVariantMap sims = root.toMap();
+        for (auto it = sims.begin(); it != sims.end() && damage.isEmpty(); ++it) {
+            bool shaped = it->typeId() == QMetaType::QVariantList;
+            for (const QVariant& entry : shaped ? it->toList() : QVariantList())
+                shaped = shaped && entry.typeId() == QMetaType::QVariantMap;
+            if (!shaped)
+                damage = QStringLiteral("\"%1\" is not a list of messages").arg(it.key());
+        }
+        if (damage.isEmpty()) {
+            _dictSMS = sims;
+            return;
+        }
+    }
+    // Every SIM's messages are in that file: it is kept, never written over.
+    _strMovedAside = SMSStorage::moveDamagedFileAside(_strStorePath, damage);
+    _blWriteBlocked = _strMovedAside.isEmpty();
 }
 
 void SMSExt::switchTo(const QString& imsi)
@@ -98,14 +135,15 @@ int SMSExt::getSMSRef() const
 {
     if (_nCurrentMaxIndex < kMaxCountedReference)
         return _nCurrentMaxIndex + 1;
+    // The lowest free reference, also above the highest in use (an emptied list starts at 0).
     int previous = -1;
     for (const QVariant& record : _arrayListByAnIMSI) {
         const int ref = refOf(record);
         if (ref > previous + 1)
             return previous + 1;
-        previous = ref;
+        previous = std::max(previous, ref);
     }
-    return -1;
+    return previous < kMaxCountedReference ? previous + 1 : -1;
 }
 
 bool SMSExt::saveSMSByID(const QString& pdu, int pduLength, int& reference, bool unread)
@@ -117,7 +155,12 @@ bool SMSExt::saveSMSByID(const QString& pdu, int pduLength, int& reference, bool
     }
     const QVariantMap record{{kPdu, pdu}, {kRef, reference}, {kPduLen, pduLength}, {kUnreadTag, unread ? kTrue : kFalse}};
     const bool countingUp = _nCurrentMaxIndex <= kMaxCountedReference - 1;
-    const qsizetype position = countingUp ? _arrayListByAnIMSI.size() : reference;
+    // In reference order, so the list stays sorted.
+    const qsizetype position =
+        countingUp ? _arrayListByAnIMSI.size()
+                   : std::partition_point(_arrayListByAnIMSI.begin(), _arrayListByAnIMSI.end(),
+                                          [reference](const QVariant& r) { return refOf(r) < reference; }) -
+                         _arrayListByAnIMSI.begin();
     _arrayListByAnIMSI.insert(position, record);
     if (!saveData()) {
         CNSLOG(CNSLOG_ERROR, "Save Error !!!");
@@ -152,7 +195,7 @@ bool SMSExt::setSMSUnreadTagByID(int reference)
 bool SMSExt::saveData()
 {
     // Nothing was ever loaded: there is no SIM to write for.
-    if (!_blFinishLoadData || _strIMSI.isEmpty())
+    if (!_blFinishLoadData || _strIMSI.isEmpty() || _blWriteBlocked)
         return false;
     _dictSMS.insert(_strIMSI, _arrayListByAnIMSI);
     bool written = false;

@@ -48,9 +48,12 @@ public:
     // Test seam: how the store waits between write attempts.
     void setWait(std::function<void(int ms)> wait) { m_wait = std::move(wait); }
     int currentMaxIndex() const { return _nCurrentMaxIndex; }
+    // Where a damaged file was moved to when it was read (empty when none).
+    QString movedAsidePath() const { return _strMovedAside; }
 
 private:
     void switchTo(const QString& imsi);
+    void readFile();
 
     QVariantMap _dictSMS;
     QVariantList _arrayListByAnIMSI;
@@ -58,6 +61,9 @@ private:
     QString _strStorePath;
     int _nCurrentMaxIndex = 0;
     bool _blFinishLoadData = false;
+    QString _strMovedAside;
+    // A damaged file that could not be moved aside is never written over.
+    bool _blWriteBlocked = false;
     std::function<void(int ms)> m_wait;
 };
 

@@ -74,19 +74,26 @@ QVariantList SMSStorage::getMessageDictListByBoxType(const QString& box) const
     return out;
 }
 
-void SMSStorage::moveAside(const QString& why)
+QString SMSStorage::moveDamagedFileAside(const QString& path, const QString& why)
 {
     // Keep the damaged file for the user instead of writing over it.
-    const QString aside = _strLocalMessagePath + QStringLiteral(".damaged-") +
+    const QString aside = path + QStringLiteral(".damaged-") +
                           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss"));
-    if (QFile::rename(_strLocalMessagePath, aside)) {
-        _strMovedAside = aside;
-        CNSLOG(CNSLOG_ERROR, "message store %s is damaged (%s), moved to %s", qPrintable(_strLocalMessagePath),
-               qPrintable(why), qPrintable(aside));
-    } else {
-        CNSLOG(CNSLOG_ERROR, "message store %s is damaged (%s) and could not be moved aside",
-               qPrintable(_strLocalMessagePath), qPrintable(why));
+    if (QFile::rename(path, aside)) {
+        CNSLOG(CNSLOG_ERROR, "message store %s is damaged (%s), moved to %s", qPrintable(path), qPrintable(why),
+               qPrintable(aside));
+        return aside;
     }
+    CNSLOG(CNSLOG_ERROR, "message store %s is damaged (%s) and could not be moved aside", qPrintable(path),
+           qPrintable(why));
+    return QString();
+}
+
+void SMSStorage::moveAside(const QString& why)
+{
+    const QString aside = moveDamagedFileAside(_strLocalMessagePath, why);
+    if (!aside.isEmpty())
+        _strMovedAside = aside;
 }
 
 void SMSStorage::loadSMS()
