@@ -28,6 +28,7 @@
 #include "PluginManager.h"
 #include "SettingItemAgent.h"
 #include "SettingsController.h"
+#include "StoreNotice.h"
 #include "TabViewFrame.h"
 #include "WorkNotification.h"
 #include "WorkerMessages.h"
@@ -119,6 +120,20 @@ void MainController::awakeFromNib()
         updateStatusInfo(QString());
     });
     _timerWaitDevice->start(scaled(kWaitDeviceSeconds));
+
+    // Before the stores open: what they say about their files reaches the user.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(StoreNotice::kStoreNotice), [this](const platform::Notification& note) {
+            const QString text = note.userInfo.value(QString::fromLatin1(StoreNotice::kTextKey)).toString();
+            // Shown from the event loop, once the window is up.
+            QMetaObject::invokeMethod(
+                this,
+                [this, text] {
+                    if (g_APPShell != nullptr && !text.isEmpty())
+                        g_APPShell->messageOK(text, _window);
+                },
+                Qt::QueuedConnection);
+        });
 
     _guiThreadAgent = std::make_unique<GUIThreadAgent>(_window.data(), this);
     _guiThreadAgent->setServerSetupCompleteTargetCallBack(

@@ -292,8 +292,6 @@ int SMSController::initModule()
     _boxes[kArchive] = _smsStorage->getAchieveBoxList();
     _arraySelectItem.clear();
     _arraySendFailedNumbers.clear();
-    if (!_smsStorage->movedAsidePath().isEmpty())
-        messageOnMainWindow(qtTrId("IDS_SMS_LOCAL_STORE_DAMAGED"));
 
     loadSettings();
     if (_progressBar == nullptr) {

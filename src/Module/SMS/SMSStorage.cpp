@@ -1,12 +1,9 @@
 #include "SMSStorage.h"
 
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-
 #include "AppConfig.h"
 #include "CNSLog.h"
 #include "PropertyList.h"
+#include "StoreNotice.h"
 
 namespace {
 const char* const kFileKeys[] = {"OUTBOX", "SENDBOX", "DRAFT", "ACHIEVEBOX"};
@@ -77,16 +74,7 @@ QVariantList SMSStorage::getMessageDictListByBoxType(const QString& box) const
 void SMSStorage::moveAside(const QString& why)
 {
     // Keep the damaged file for the user instead of writing over it.
-    const QString aside = _strLocalMessagePath + QStringLiteral(".damaged-") +
-                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss"));
-    if (QFile::rename(_strLocalMessagePath, aside)) {
-        _strMovedAside = aside;
-        CNSLOG(CNSLOG_ERROR, "message store %s is damaged (%s), moved to %s", qPrintable(_strLocalMessagePath),
-               qPrintable(why), qPrintable(aside));
-    } else {
-        CNSLOG(CNSLOG_ERROR, "message store %s is damaged (%s) and could not be moved aside",
-               qPrintable(_strLocalMessagePath), qPrintable(why));
-    }
+    _strMovedAside = StoreNotice::setAside(_strLocalMessagePath, why);
 }
 
 void SMSStorage::loadSMS()
