@@ -18,6 +18,7 @@
 #include "CNSPopupButton.h"
 #include "CNSSheet.h"
 #include "CommonFunction.h"
+#include "HelperProgram.h"
 #include "PropertyList.h"
 #include "SettingItemAgent.h"
 #include "StoreNotice.h"
@@ -41,6 +42,8 @@ constexpr int kPageHeight = 332;
 
 bool startDetached(const QString& program, const QStringList& arguments)
 {
+    if (!HelperProgram::isRunnable(program))
+        return false;
     // An argument list, never a command line: nothing in the arguments is interpreted.
     return QProcess::startDetached(program, arguments);
 }
