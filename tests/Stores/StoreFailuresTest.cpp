@@ -46,7 +46,9 @@ public:
     SmallFilesystem(const QString& folder, int kilobytes) : m_folder(folder.toLocal8Bit()), m_size(kilobytes)
     {
         QDir().mkpath(folder);
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options().constData()) == 0;
+        // NETDECK_TEST_NO_MOUNT tries the way CI goes where mounting is not allowed.
+        m_mounted = qEnvironmentVariableIsEmpty("NETDECK_TEST_NO_MOUNT") &&
+                    ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options().constData()) == 0;
     }
     ~SmallFilesystem()
     {
@@ -127,6 +129,9 @@ struct StoreCase {
 
 class Stores : public ::testing::Test {
 protected:
+    enum class Failure { FullFilesystem, ReadOnlyFolder };
+    void failWrites(Failure failure);
+
     void SetUp() override
     {
         ASSERT_TRUE(root.isValid());
@@ -349,56 +354,65 @@ protected:
 
 } // namespace
 
-TEST_F(Stores, AFailedWriteLeavesTheEarlierFileWholeReportsItAndKeepsTheChange)
+// Every store, written with content, then changed twice while writes fail:
+// the earlier file stays byte for byte, the caller gets a failure, the user is
+// told once, and the change is written by the next write that can be made.
+void Stores::failWrites(Failure failure)
 {
-    enum class Failure { FullFilesystem, ReadOnlyFolder };
-    for (Failure failure : {Failure::FullFilesystem, Failure::ReadOnlyFolder}) {
-        for (const StoreCase& store : cases()) {
-            SCOPED_TRACE(std::string(failure == Failure::FullFilesystem ? "full file system, " : "read-only folder, ") +
-                         store.name);
-            newHome();
-            store.fill();
-            const QString path = dataFile(store.file);
-            const QByteArray before = bytesOf(path);
-            ASSERT_FALSE(before.isEmpty());
-            const QStringList filesBefore = QDir(AppConfig::getUserDataPath()).entryList(QDir::Files);
+    for (const StoreCase& store : cases()) {
+        SCOPED_TRACE(store.name);
+        newHome();
+        store.fill();
+        const QString path = dataFile(store.file);
+        const QByteArray before = bytesOf(path);
+        ASSERT_FALSE(before.isEmpty());
+        const QString folder = AppConfig::getUserDataPath();
+        const QStringList filesBefore = QDir(folder).entryList(QDir::Files);
 
-            std::unique_ptr<FileSizeLimit> limit;
-            const QString folder = AppConfig::getUserDataPath();
-            if (failure == Failure::FullFilesystem) {
-                if (fs->mounted())
-                    fs->fill();
-                else
-                    limit = std::make_unique<FileSizeLimit>();
-            } else if (fs->mounted()) {
-                ASSERT_TRUE(fs->setReadOnly(true));
-            } else if (::geteuid() != 0) {
-                QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-            } else {
-                GTEST_SKIP() << "no way to make a folder read-only for root without a mount";
-            }
-
-            store.open();
-            const bool first = store.change();
-            const bool second = store.change();
-            const int told = store.timesToldNotSaved ? store.timesToldNotSaved() : 1;
-
-            limit.reset();
-            if (failure == Failure::FullFilesystem && fs->mounted())
-                fs->unfill();
-            if (failure == Failure::ReadOnlyFolder && fs->mounted())
-                ASSERT_TRUE(fs->setReadOnly(false));
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-            EXPECT_FALSE(first);
-            EXPECT_FALSE(second);
-            EXPECT_EQ(bytesOf(path), before) << "the earlier file was not left whole";
-            EXPECT_EQ(QDir(folder).entryList(QDir::Files), filesBefore) << "a half-written file was left behind";
-            EXPECT_EQ(told, 1) << "the user is told once";
-            if (store.writtenLater)
-                EXPECT_TRUE(store.writtenLater()) << "the change was not kept for the next write";
+        std::unique_ptr<FileSizeLimit> limit;
+        if (failure == Failure::FullFilesystem) {
+            if (fs->mounted())
+                fs->fill();
+            else
+                limit = std::make_unique<FileSizeLimit>();
+        } else if (fs->mounted()) {
+            ASSERT_TRUE(fs->setReadOnly(true));
+        } else if (::geteuid() != 0) {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        } else {
+            GTEST_SKIP() << "no way to make a folder read-only for root without a mount";
         }
+
+        store.open();
+        const bool first = store.change();
+        const bool second = store.change();
+        const int told = store.timesToldNotSaved ? store.timesToldNotSaved() : 1;
+
+        limit.reset();
+        if (failure == Failure::FullFilesystem && fs->mounted())
+            fs->unfill();
+        if (failure == Failure::ReadOnlyFolder && fs->mounted())
+            ASSERT_TRUE(fs->setReadOnly(false));
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        EXPECT_FALSE(first);
+        EXPECT_FALSE(second);
+        EXPECT_EQ(bytesOf(path), before) << "the earlier file was not left whole";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), filesBefore) << "a half-written file was left behind";
+        EXPECT_EQ(told, 1) << "the user is told once";
+        if (store.writtenLater)
+            EXPECT_TRUE(store.writtenLater()) << "the change was not kept for the next write";
     }
+}
+
+TEST_F(Stores, OnAFullFileSystemEveryStoreKeepsItsFileAndSaysSo)
+{
+    failWrites(Failure::FullFilesystem);
+}
+
+TEST_F(Stores, InAReadOnlyFolderEveryStoreKeepsItsFileAndSaysSo)
+{
+    failWrites(Failure::ReadOnlyFolder);
 }
 
 TEST_F(Stores, ADamagedFileIsSetAsideWholeAndTheUserToldWhere)
