@@ -35,6 +35,7 @@
 #include "ShellTestSupport.h"
 #include "SimulatedUsb.h"
 #include "SleepWake.h"
+#include "StoreNotice.h"
 #include "UsbStick.h"
 #include "WorkNotification.h"
 #include "WorkerMessages.h"
@@ -786,3 +787,22 @@ TEST_F(ShellFixture, DiagnosticsPageShowsTheModemsReportAndRefreshes)
 }
 
 #include "MainControllerTest.moc"
+
+TEST_F(ShellFixture, WhatAStoreSaysAboutItsFileIsShownOnTheMainWindow)
+{
+    start();
+    const QString text = QStringLiteral("The file “/x/SystemConfig.plist” was damaged.");
+    // As a store posts it.
+    platform::NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(StoreNotice::kStoreNotice), nullptr,
+        {{StoreNotice::kFileKey, QStringLiteral("/x/SystemConfig.plist")}, {StoreNotice::kTextKey, text}});
+    QMessageBox* sheet = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        for (QMessageBox* box : shell->window()->findChildren<QMessageBox*>()) {
+            if (box->isVisible() && box->text() == text)
+                sheet = box;
+        }
+        return sheet != nullptr;
+    }));
+    sheet->close();
+}
