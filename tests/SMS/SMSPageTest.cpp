@@ -3,6 +3,10 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include "CNSFourImageButton.h"
 #include "CNSMatrix.h"
 #include "CNSProgressBar.h"
@@ -356,6 +360,22 @@ TEST_F(Page, ExportWritesUtf16WithTheSeparators)
     // A place that cannot be written is reported, and nothing is left half-written.
     EXPECT_FALSE(page->exportSelectedMessages(dir.filePath(QStringLiteral("missing/SMSBackup.txt"))));
     EXPECT_TRUE(messageTexts().contains(QStringLiteral("The messages could not be exported.")));
+
+    // A full disk (no file may grow past a few bytes): reported, and the earlier export stays whole.
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = page->exportSelectedMessages(path);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_FALSE(written);
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("SMSBackup.txt")});
 }
 
 TEST_F(Page, SendingToThreeNumbersWithTheSecondFailing)
