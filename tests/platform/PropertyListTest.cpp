@@ -3,12 +3,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPoint>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <csignal>
 #include <limits>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "PropertyList.h"
@@ -181,4 +184,34 @@ TEST_F(PropertyListTest, AFailedWriteSaysSoAndLeavesNoFile)
     // A folder where the file should be cannot be replaced.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.plist")));
     EXPECT_EQ(PropertyList::writeFile(path("taken.plist"), QVariantList{}).error, PropertyList::Error::WriteFailed);
+}
+
+TEST_F(PropertyListTest, AWriteThatRunsOutOfSpaceKeepsTheOldFileWhole)
+{
+    ASSERT_TRUE(PropertyList::writeFile(path("p.plist"), QVariantMap{{"kept", QString(200, 'k')}}).ok());
+    const QByteArray before = fileBytes(path("p.plist"));
+    // No file may grow past a few bytes: every write of the new file fails.
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const PropertyList::Result r = PropertyList::writeFile(path("p.plist"), QVariantMap{{"new", QString(300, 'n')}});
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(r.error, PropertyList::Error::WriteFailed);
+    EXPECT_FALSE(r.message.isEmpty());
+    EXPECT_EQ(fileBytes(path("p.plist")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.plist"});
+}
+
+TEST_F(PropertyListTest, AStoreFileThatIsALinkStaysALink)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    ASSERT_TRUE(PropertyList::writeFile(path("elsewhere/real.plist"), QVariantList{1}).ok());
+    ASSERT_TRUE(QFile::link(path("elsewhere/real.plist"), path("link.plist")));
+    ASSERT_TRUE(PropertyList::writeFile(path("link.plist"), QVariantList{2}).ok());
+    EXPECT_TRUE(QFileInfo(path("link.plist")).isSymLink());
+    EXPECT_EQ(PropertyList::readFile(path("elsewhere/real.plist")), QVariant(QVariantList{2}));
 }
