@@ -109,6 +109,24 @@ int MainController::scaled(double seconds) const
     return static_cast<int>(seconds * 1000.0 * m_timerScale);
 }
 
+namespace {
+
+// A message on the main window once it is up: a box opened before the window
+// shows would end up behind it.
+void showOnceVisible(QObject* owner, QPointer<QWidget> window, const QString& text)
+{
+    QTimer::singleShot(window != nullptr && window->isVisible() ? 0 : 100, owner, [owner, window, text] {
+        if (window == nullptr || text.isEmpty())
+            return;
+        if (!window->isVisible())
+            showOnceVisible(owner, window, text);
+        else if (g_APPShell != nullptr)
+            g_APPShell->messageOK(text, window);
+    });
+}
+
+} // namespace
+
 void MainController::awakeFromNib()
 {
     _deviceStatus = kDeviceInitialising;
@@ -124,15 +142,7 @@ void MainController::awakeFromNib()
     // Before the stores open: what they say about their files reaches the user.
     platform::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(StoreNotice::kStoreNotice), [this](const platform::Notification& note) {
-            const QString text = note.userInfo.value(QString::fromLatin1(StoreNotice::kTextKey)).toString();
-            // Shown from the event loop, once the window is up.
-            QMetaObject::invokeMethod(
-                this,
-                [this, text] {
-                    if (g_APPShell != nullptr && !text.isEmpty())
-                        g_APPShell->messageOK(text, _window);
-                },
-                Qt::QueuedConnection);
+            showOnceVisible(this, _window, note.userInfo.value(QString::fromLatin1(StoreNotice::kTextKey)).toString());
         });
 
     _guiThreadAgent = std::make_unique<GUIThreadAgent>(_window.data(), this);

@@ -788,21 +788,25 @@ TEST_F(ShellFixture, DiagnosticsPageShowsTheModemsReportAndRefreshes)
 
 #include "MainControllerTest.moc"
 
-TEST_F(ShellFixture, WhatAStoreSaysAboutItsFileIsShownOnTheMainWindow)
+TEST_F(ShellFixture, WhatAStoreSaysAboutItsFileIsShownOnTheMainWindowOnceItIsUp)
 {
-    start();
+    // The stores open while the shell starts, before its window shows.
+    shell->awakeFromNib();
     const QString text = QStringLiteral("The file “/x/SystemConfig.plist” was damaged.");
-    // As a store posts it.
     platform::NotificationCenter::defaultCenter().post(
         QString::fromLatin1(StoreNotice::kStoreNotice), nullptr,
         {{StoreNotice::kFileKey, QStringLiteral("/x/SystemConfig.plist")}, {StoreNotice::kTextKey, text}});
-    QMessageBox* sheet = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
+    auto shown = [&]() -> QMessageBox* {
         for (QMessageBox* box : shell->window()->findChildren<QMessageBox*>()) {
             if (box->isVisible() && box->text() == text)
-                sheet = box;
+                return box;
         }
-        return sheet != nullptr;
-    }));
-    sheet->close();
+        return nullptr;
+    };
+    spinFor(300);
+    // A box opened now would end up behind the window.
+    EXPECT_EQ(shell->window()->findChildren<QMessageBox*>().size(), 0);
+    shell->window()->show();
+    ASSERT_TRUE(spinUntil([&] { return shown() != nullptr; }));
+    shown()->close();
 }
