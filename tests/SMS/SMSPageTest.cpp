@@ -3,10 +3,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include <csignal>
-
-#include <sys/resource.h>
-
 #include "CNSFourImageButton.h"
 #include "CNSMatrix.h"
 #include "CNSProgressBar.h"
@@ -14,6 +10,7 @@
 #include "CNSTextField.h"
 #include "CNSTextView.h"
 #include "CommonFunction.h"
+#include "FileSizeLimit.h"
 #include "PageFixture.h"
 #include "SleepWake.h"
 
@@ -362,15 +359,11 @@ TEST_F(Page, ExportWritesUtf16WithTheSeparators)
     EXPECT_TRUE(messageTexts().contains(QStringLiteral("The messages could not be exported.")));
 
     // A full disk (no file may grow past a few bytes): reported, and the earlier export stays whole.
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const bool written = page->exportSelectedMessages(path);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
+    bool written = true;
+    {
+        FileSizeLimit full;
+        written = page->exportSelectedMessages(path);
+    }
     EXPECT_FALSE(written);
     QFile earlier(path);
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));

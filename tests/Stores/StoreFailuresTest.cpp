@@ -16,6 +16,7 @@
 
 #include "AppConfig.h"
 #include "CNSMatrix.h"
+#include "FileSizeLimit.h"
 #include "CNSPopupButton.h"
 #include "LocalPhoneBookFile.h"
 #include "MemoryCredentialStore.h"
@@ -86,28 +87,6 @@ private:
     QByteArray m_folder;
     int m_size;
     bool m_mounted = false;
-};
-
-// Where no file system may be mounted: no file may grow past a few bytes.
-class FileSizeLimit {
-public:
-    FileSizeLimit()
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = m_old;
-        small.rlim_cur = 16;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
 };
 
 // One store of the user's files, driven through its own code.

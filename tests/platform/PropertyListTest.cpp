@@ -8,12 +8,11 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
-#include <csignal>
 #include <limits>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "FileSizeLimit.h"
 #include "PropertyList.h"
 
 using platform::PropertyList;
@@ -190,16 +189,11 @@ TEST_F(PropertyListTest, AWriteThatRunsOutOfSpaceKeepsTheOldFileWhole)
 {
     ASSERT_TRUE(PropertyList::writeFile(path("p.plist"), QVariantMap{{"kept", QString(200, 'k')}}).ok());
     const QByteArray before = fileBytes(path("p.plist"));
-    // No file may grow past a few bytes: every write of the new file fails.
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    ::setrlimit(RLIMIT_FSIZE, &small);
-    const PropertyList::Result r = PropertyList::writeFile(path("p.plist"), QVariantMap{{"new", QString(300, 'n')}});
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
+    PropertyList::Result r;
+    {
+        FileSizeLimit full;
+        r = PropertyList::writeFile(path("p.plist"), QVariantMap{{"new", QString(300, 'n')}});
+    }
     EXPECT_EQ(r.error, PropertyList::Error::WriteFailed);
     EXPECT_FALSE(r.message.isEmpty());
     EXPECT_EQ(fileBytes(path("p.plist")), before);
