@@ -98,3 +98,20 @@ TEST(LocalPhoneBookFile, AFileTooBigForTheContactsItMayHoldIsSetAsideUnread)
     EXPECT_EQ(bytesOf(file.movedAsidePath()), original);
     EXPECT_FALSE(QFile::exists(path));
 }
+
+TEST(LocalPhoneBookFile, ALargeFileOfNoMoreContactsThanTheStoreHoldsIsReadWholeAndStaysPut)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromLatin1(LocalPhoneBookFile::kFileName));
+    // Long names make it larger than a full store usually is.
+    const QByteArray original = contactsFile(LocalPhoneBookFile::kCapacity, QString(1000, QChar(0x00E9)));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(original);
+    }
+    LocalPhoneBookFile file(path);
+    EXPECT_EQ(file.load().size(), LocalPhoneBookFile::kCapacity);
+    EXPECT_TRUE(file.movedAsidePath().isEmpty());
+    EXPECT_EQ(bytesOf(path), original);
+}

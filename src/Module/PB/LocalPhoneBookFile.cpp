@@ -64,12 +64,21 @@ QVariant readHead(const QString& path, int limit, Result* result, bool* cut)
     }
     if (end < 0) // small enough after all: the whole file
         return platform::PropertyList::readFile(path, result);
+    // Whether another entry follows: only then was something left unread.
+    bool more = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::EndElement) {
+            more = token == QXmlStreamReader::StartElement;
+            break;
+        }
+    }
     // The characters read so far, back as the file's bytes, closed after the entry.
     file.seek(0);
     const QString text = QStringDecoder(QStringDecoder::Utf8).decode(file.read(end * 3));
     const QByteArray head = text.left(end).toUtf8() + "</array></plist>";
     const QVariant root = platform::PropertyList::fromData(head, result);
-    *cut = result->ok();
+    *cut = result->ok() && more;
     return root;
 }
 
