@@ -1,9 +1,10 @@
 #include "PropertyList.h"
 
+#include "StoreFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTimeZone>
 
@@ -323,18 +324,11 @@ PropertyList::Result PropertyList::writeFile(const QString& path, const QVariant
     QByteArray xml = toXml(value, &result);
     if (!result)
         return result;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(Error::WriteFailed, file.errorString());
-    // These files hold the user's own data: only the user may read them.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(xml) != xml.size()) {
-        QString message = file.errorString();
-        file.cancelWriting();
-        return fail(Error::WriteFailed, message);
-    }
-    if (!file.commit())
-        return fail(Error::WriteFailed, file.errorString());
+    // Not QSaveFile: it can report success after a failed write and put an
+    // empty file in the old one's place.
+    QString error;
+    if (!StoreFile::replace(path, xml, &error, StoreFile::Mode::OwnerOnly))
+        return fail(Error::WriteFailed, error);
     return {};
 }
 

@@ -32,7 +32,8 @@ public:
 
     // The file's root object; an invalid QVariant on failure.
     static QVariant readFile(const QString& path, Result* result = nullptr);
-    // Replaces the file atomically with the value as XML, readable by the owner only.
+    // Replaces the file atomically with the value as XML, readable by the owner
+    // only; on any error (a full disk, a read-only folder) the old file stays whole.
     static Result writeFile(const QString& path, const QVariant& value);
 
     static QVariant fromData(const QByteArray& data, Result* result = nullptr);

@@ -1007,5 +1007,17 @@
         <source>The setting could not be changed.</source>
         <translation>The setting could not be changed.</translation>
     </message>
+    <message id="IDS_STORE_FILE_SET_ASIDE">
+        <source>The file “%1” was damaged and could not be read. It was kept as “%2”, and a new one was started.</source>
+        <translation>The file “%1” was damaged and could not be read. It was kept as “%2”, and a new one was started.</translation>
+    </message>
+    <message id="IDS_STORE_FILE_NOT_SAVED">
+        <source>Changes could not be saved to “%1” (%2). They are kept, and saving is tried again with the next change.</source>
+        <translation>Changes could not be saved to “%1” (%2). They are kept, and saving is tried again with the next change.</translation>
+    </message>
+    <message id="IDS_CONTACTS_NOT_ALL_READ">
+        <source>The computer keeps at most %1 contacts: only the first %1 in “%2” were read, the rest was not. The whole file was kept as “%3”.</source>
+        <translation>The computer keeps at most %1 contacts: only the first %1 in “%2” were read, the rest was not. The whole file was kept as “%3”.</translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "Bundle.h"
 #include "PropertyList.h"
 #include "CNSLog.h"
+#include "HelperProgram.h"
 
 using namespace platform::ppp;
 
@@ -226,6 +227,8 @@ void ModemOperator::setProxy(int mode, const QString& proxyAddress, const QStrin
     // Started directly with an argument list: no shell reads the service
     // name or the proxy address.
     std::printf("%s %s\n", qPrintable(_servicePath), qPrintable(arguments.join(QLatin1Char(' '))));
+    if (!HelperProgram::isRunnable(_servicePath))
+        return;
     QProcess process;
     process.start(_servicePath, arguments);
     if (process.waitForStarted())

@@ -29,6 +29,7 @@
 #include "PluginManager.h"
 #include "SettingItemAgent.h"
 #include "SettingsController.h"
+#include "StoreNotice.h"
 #include "TabViewFrame.h"
 #include "WorkNotification.h"
 #include "WorkerMessages.h"
@@ -109,6 +110,24 @@ int MainController::scaled(double seconds) const
     return static_cast<int>(seconds * 1000.0 * m_timerScale);
 }
 
+namespace {
+
+// A message on the main window once it is up: a box opened before the window
+// shows would end up behind it.
+void showOnceVisible(QObject* owner, QPointer<QWidget> window, const QString& text)
+{
+    QTimer::singleShot(window != nullptr && window->isVisible() ? 0 : 100, owner, [owner, window, text] {
+        if (window == nullptr || text.isEmpty())
+            return;
+        if (!window->isVisible())
+            showOnceVisible(owner, window, text);
+        else if (g_APPShell != nullptr)
+            g_APPShell->messageOK(text, window);
+    });
+}
+
+} // namespace
+
 void MainController::awakeFromNib()
 {
     _deviceStatus = kDeviceInitialising;
@@ -125,6 +144,11 @@ void MainController::awakeFromNib()
     platform::NotificationCenter::defaultCenter().addObserver(
         this, QString::fromLatin1(AppConfig::kPasswordsInMemoryNotification),
         [this](const platform::Notification& note) { handlePasswordsInMemory(note); });
+    // Before the stores open: what they say about their files reaches the user.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, QString::fromLatin1(StoreNotice::kStoreNotice), [this](const platform::Notification& note) {
+            showOnceVisible(this, _window, note.userInfo.value(QString::fromLatin1(StoreNotice::kTextKey)).toString());
+        });
 
     _guiThreadAgent = std::make_unique<GUIThreadAgent>(_window.data(), this);
     _guiThreadAgent->setServerSetupCompleteTargetCallBack(

@@ -15,6 +15,7 @@
 #include "NotificationCenter.h"
 #include "PrivateFolder.h"
 #include "PropertyList.h"
+#include "StoreNotice.h"
 
 using platform::CredentialStore;
 using platform::PropertyList;
@@ -74,6 +75,40 @@ std::optional<QList<QStringList>> resourceRows(const QString& path)
     return rows;
 }
 
+bool isDictionary(const QVariant& v) { return v.typeId() == QMetaType::QVariantMap; }
+
+bool isProfileArray(const QVariant& v)
+{
+    if (v.typeId() != QMetaType::QVariantList)
+        return false;
+    const QVariantList list = v.toList();
+    return std::all_of(list.begin(), list.end(), isDictionary);
+}
+
+bool isProfileArrayByIMSI(const QVariant& v)
+{
+    if (!isDictionary(v))
+        return false;
+    const QVariantMap map = v.toMap();
+    return std::all_of(map.begin(), map.end(), isProfileArray);
+}
+
+// The root of a store file of the expected shape. A file that is there but
+// is no such property list is set aside (and the user told), so that the
+// defaults written later never replace what it still holds.
+QVariant readStoreFile(const QString& path, bool (*shaped)(const QVariant&))
+{
+    PropertyList::Result result;
+    const QVariant root = PropertyList::readFile(path, &result);
+    if (result.error == PropertyList::Error::NotFound || result.error == PropertyList::Error::ReadFailed)
+        return {};
+    if (!result.ok() || !shaped(root)) {
+        StoreNotice::setAside(path, result.ok() ? QStringLiteral("not the expected content") : result.message);
+        return {};
+    }
+    return root;
+}
+
 } // namespace
 
 AppConfig::AppConfig(platform::CredentialStore* store)
@@ -87,20 +122,23 @@ AppConfig::AppConfig(platform::CredentialStore* store)
     _strUserAPNListFilePath = QStringLiteral("%1/%2").arg(folder, QStringLiteral("UserAPNList.plist"));
     _strUserIMSIApnListFilePath = QStringLiteral("%1/%2").arg(folder, QStringLiteral("UserIMSIAPNList.plist"));
 
-    QVariantList userArray = PropertyList::readFile(_strUserAPNListFilePath).toList();
+    QVariantList userArray = readStoreFile(_strUserAPNListFilePath, isProfileArray).toList();
     bool legacy = false;
     _arrUserApnList = profilesFromArray(userArray, kUserListKey, false, &legacy);
 
     _arrPLMNList = readPLMNResource(platform::Bundle::pathForResource(QStringLiteral("PLMN"), QString()));
 
     _strSystemConfigFilePath = QStringLiteral("%1/%2").arg(folder, QStringLiteral("SystemConfig.plist"));
-    _dictSystemConfig = PropertyList::readFile(_strSystemConfigFilePath).toMap();
+    _dictSystemConfig = readStoreFile(_strSystemConfigFilePath, isDictionary).toMap();
     QVariant mark = _dictSystemConfig.value(kDefaultAPNInfo);
     if (mark.typeId() == QMetaType::QVariantMap) {
         QVariantMap m = mark.toMap();
         _defAPNInfo.__isSetDefault = m.value(kIfSetDefault).toString();
         _defAPNInfo.__defaultIMSI = m.value(kDefaultIMSI).toString();
     }
+
+    // Only checked here: a damaged file goes aside before anything rewrites it.
+    readStoreFile(_strUserIMSIApnListFilePath, isProfileArrayByIMSI);
 
     // Older files kept passwords in the clear: they move to the credential
     // store in the background.
@@ -821,9 +859,13 @@ QVariant AppConfig::getConfigObjectByKey(const QString& key) const { return _dic
 
 int AppConfig::writeSystemConfigToFile()
 {
-    if (!PropertyList::writeFile(_strSystemConfigFilePath, _dictSystemConfig)) {
-        CNSLOG(CNSLOG_ERROR, "config file write error!!!");
+    const PropertyList::Result result = PropertyList::writeFile(_strSystemConfigFilePath, _dictSystemConfig);
+    if (!result) {
+        CNSLOG(CNSLOG_ERROR, "config file write error!!! %s", qUtf8Printable(result.message));
+        // The settings stay in memory; the next write carries them all.
+        StoreNotice::notSaved(_strSystemConfigFilePath, result.message);
         return 1;
     }
+    StoreNotice::saved(_strSystemConfigFilePath);
     return 0;
 }

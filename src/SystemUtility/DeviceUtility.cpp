@@ -15,6 +15,7 @@
 
 #include "Bundle.h"
 #include "CNSLog.h"
+#include "HelperProgram.h"
 #include "DeviceFolder.h"
 #include "Disks.h"
 #include "PrivateFolder.h"
@@ -262,6 +263,8 @@ int DeviceUtility::runNetworkSettingTool(const QString& argument)
     QString program = QDir(platform::Bundle::resourcesPath()).absoluteFilePath(QStringLiteral("ZKWCreateNetworkSetting"));
     CNSLOG(CNSLOG_NORMAL, "444, system param: %s %s\n", qPrintable(program), qPrintable(argument));
     std::printf("444, system param: %s %s\n", qPrintable(program), qPrintable(argument));
+    if (!HelperProgram::isRunnable(program))
+        return -1;
     QProcess process;
     process.setProgram(program);
     process.setArguments({argument});

@@ -76,7 +76,7 @@ TEST_F(TrafficStore, ADamagedFileIsMovedAsideBeforeANewOneIsMade)
 
     TrafficStatics store = at(noon);
     ASSERT_TRUE(store.updateDateStatisticsWithItem({5, 0, 0, 0, 0}, noon));
-    const QStringList aside = QDir(AppConfig::getUserDataPath()).entryList({"DateTraffics.plist.bad-*"});
+    const QStringList aside = QDir(AppConfig::getUserDataPath()).entryList({"DateTraffics.plist.damaged-*"});
     ASSERT_EQ(aside.size(), 1);
     QFile kept(QDir(AppConfig::getUserDataPath()).filePath(aside.first()));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -86,7 +86,7 @@ TEST_F(TrafficStore, ADamagedFileIsMovedAsideBeforeANewOneIsMade)
     // A file that is a property list but not a dictionary is damaged too.
     ASSERT_TRUE(platform::PropertyList::writeFile(file(), QVariantList{1, 2}));
     store.updateDateStatisticsWithItem({1, 0, 0, 0, 0}, noon);
-    EXPECT_EQ(QDir(AppConfig::getUserDataPath()).entryList({"DateTraffics.plist.bad-*"}).size(), 2);
+    EXPECT_EQ(QDir(AppConfig::getUserDataPath()).entryList({"DateTraffics.plist.damaged-*"}).size(), 2);
 }
 
 TEST_F(TrafficStore, AFileThatCannotBeReadIsNeverReplaced)

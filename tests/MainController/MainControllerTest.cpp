@@ -35,6 +35,7 @@
 #include "ShellTestSupport.h"
 #include "SimulatedUsb.h"
 #include "SleepWake.h"
+#include "StoreNotice.h"
 #include "UsbStick.h"
 #include "WorkNotification.h"
 #include "WorkerMessages.h"
@@ -786,3 +787,26 @@ TEST_F(ShellFixture, DiagnosticsPageShowsTheModemsReportAndRefreshes)
 }
 
 #include "MainControllerTest.moc"
+
+TEST_F(ShellFixture, WhatAStoreSaysAboutItsFileIsShownOnTheMainWindowOnceItIsUp)
+{
+    // The stores open while the shell starts, before its window shows.
+    shell->awakeFromNib();
+    const QString text = QStringLiteral("The file “/x/SystemConfig.plist” was damaged.");
+    platform::NotificationCenter::defaultCenter().post(
+        QString::fromLatin1(StoreNotice::kStoreNotice), nullptr,
+        {{StoreNotice::kFileKey, QStringLiteral("/x/SystemConfig.plist")}, {StoreNotice::kTextKey, text}});
+    auto shown = [&]() -> QMessageBox* {
+        for (QMessageBox* box : shell->window()->findChildren<QMessageBox*>()) {
+            if (box->isVisible() && box->text() == text)
+                return box;
+        }
+        return nullptr;
+    };
+    spinFor(300);
+    // A box opened now would end up behind the window.
+    EXPECT_EQ(shell->window()->findChildren<QMessageBox*>().size(), 0);
+    shell->window()->show();
+    ASSERT_TRUE(spinUntil([&] { return shown() != nullptr; }));
+    shown()->close();
+}

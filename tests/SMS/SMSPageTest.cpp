@@ -11,6 +11,7 @@
 #include "CNSTextField.h"
 #include "CNSTextView.h"
 #include "CommonFunction.h"
+#include "FileSizeLimit.h"
 #include "PageFixture.h"
 #include "SleepWake.h"
 
@@ -405,6 +406,18 @@ TEST_F(Page, ExportWritesUtf16WithTheSeparators)
     // A place that cannot be written is reported, and nothing is left half-written.
     EXPECT_FALSE(page->exportSelectedMessages(dir.filePath(QStringLiteral("missing/SMSBackup.txt"))));
     EXPECT_TRUE(messageTexts().contains(QStringLiteral("The messages could not be exported.")));
+
+    // A full disk (no file may grow past a few bytes): reported, and the earlier export stays whole.
+    bool written = true;
+    {
+        FileSizeLimit full;
+        written = page->exportSelectedMessages(path);
+    }
+    EXPECT_FALSE(written);
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("SMSBackup.txt")});
 }
 
 TEST_F(Page, SendingToThreeNumbersWithTheSecondFailing)

@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include "Bundle.h"
+#include "CNSLog.h"
 #include "DeviceFolder.h"
 #include "DeviceUtility.h"
 #include "Disks.h"
@@ -329,4 +330,34 @@ TEST(NetworkSettingToolTest, AHungHelperIsStoppedAfterTheTimeOut)
     platform::Bundle::setResourcesPath(empty.path());
     EXPECT_EQ(DeviceUtility::runNetworkSettingTool("-Create"), -1); // missing helper
     platform::Bundle::setResourcesPath(QString());
+}
+
+TEST(NetworkSettingToolTest, AMissingHelperCostsNoDescriptorAndIsLoggedOnce)
+{
+    ensureQtApp();
+    QTemporaryDir data;
+    QFile(data.filePath("OPENLOG")).open(QIODevice::WriteOnly);
+    auto log = std::make_unique<CNSLog>(data.path(), data.filePath("logs"));
+    g_CNSLog = log.get();
+    QTemporaryDir empty;
+    platform::Bundle::setResourcesPath(empty.path());
+    auto openDescriptors = [] { return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(); };
+
+    EXPECT_EQ(DeviceUtility::runNetworkSettingTool("-Create"), -1);
+    const qsizetype before = openDescriptors();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(DeviceUtility::runNetworkSettingTool("-Create"), -1);
+    EXPECT_EQ(openDescriptors(), before);
+
+    // A helper that is there but may not be run is as good as missing.
+    writeRecordingTool(empty.path());
+    QFile::setPermissions(empty.filePath("ZKWCreateNetworkSetting"), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(DeviceUtility::runNetworkSettingTool("-Create"), -1);
+    EXPECT_FALSE(QFile::exists(empty.filePath("runs.txt")));
+
+    g_CNSLog = nullptr;
+    const QString text = readAll(log->logFilePath());
+    log.reset();
+    platform::Bundle::setResourcesPath(QString());
+    EXPECT_EQ(text.count("ZKWCreateNetworkSetting is missing or not executable"), 1) << qPrintable(text);
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPoint>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -11,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include "FileSizeLimit.h"
 #include "PropertyList.h"
 
 using platform::PropertyList;
@@ -181,4 +183,29 @@ TEST_F(PropertyListTest, AFailedWriteSaysSoAndLeavesNoFile)
     // A folder where the file should be cannot be replaced.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.plist")));
     EXPECT_EQ(PropertyList::writeFile(path("taken.plist"), QVariantList{}).error, PropertyList::Error::WriteFailed);
+}
+
+TEST_F(PropertyListTest, AWriteThatRunsOutOfSpaceKeepsTheOldFileWhole)
+{
+    ASSERT_TRUE(PropertyList::writeFile(path("p.plist"), QVariantMap{{"kept", QString(200, 'k')}}).ok());
+    const QByteArray before = fileBytes(path("p.plist"));
+    PropertyList::Result r;
+    {
+        FileSizeLimit full;
+        r = PropertyList::writeFile(path("p.plist"), QVariantMap{{"new", QString(300, 'n')}});
+    }
+    EXPECT_EQ(r.error, PropertyList::Error::WriteFailed);
+    EXPECT_FALSE(r.message.isEmpty());
+    EXPECT_EQ(fileBytes(path("p.plist")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"p.plist"});
+}
+
+TEST_F(PropertyListTest, AStoreFileThatIsALinkStaysALink)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
+    ASSERT_TRUE(PropertyList::writeFile(path("elsewhere/real.plist"), QVariantList{1}).ok());
+    ASSERT_TRUE(QFile::link(path("elsewhere/real.plist"), path("link.plist")));
+    ASSERT_TRUE(PropertyList::writeFile(path("link.plist"), QVariantList{2}).ok());
+    EXPECT_TRUE(QFileInfo(path("link.plist")).isSymLink());
+    EXPECT_EQ(PropertyList::readFile(path("elsewhere/real.plist")), QVariant(QVariantList{2}));
 }

@@ -17,6 +17,7 @@
 #include "CommonFunction.h"
 #include "ConnectSetting.h"
 #include "ConvertUtilty.h"
+#include "HelperProgram.h"
 #include "ImageTabItemAgent.h"
 #include "NotificationCenter.h"
 #include "SettingItemAgent.h"
@@ -890,10 +891,13 @@ void ConnectorController::handleNotifyModemInit(const platform::Notification& no
 
 int ConnectorController::createModemService(const QString& deviceName)
 {
+    const QString tool = platform::Bundle::resourcesPath() + QStringLiteral("/ZKWModemService");
+    // As QProcess::execute answers for a program that cannot start.
+    if (!HelperProgram::isRunnable(tool))
+        return -2;
     const QString key = QStringLiteral("CreatedModemNumber");
     const qint64 number = platform::UserDefaults::integerForKey(key) + 1;
     platform::UserDefaults::setObject(number, key);
-    const QString tool = platform::Bundle::resourcesPath() + QStringLiteral("/ZKWModemService");
     // Started directly with its arguments, never through a shell.
     return QProcess::execute(tool, {deviceName, QStringLiteral("ZKWMODEM%1").arg(number)});
 }

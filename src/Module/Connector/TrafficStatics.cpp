@@ -7,6 +7,7 @@
 #include "AppConfig.h"
 #include "CNSLog.h"
 #include "PropertyList.h"
+#include "StoreNotice.h"
 
 namespace {
 
@@ -89,12 +90,8 @@ QVariantMap TrafficStatics::getDateTrafficsDictionary()
     m_fileWritable = true;
     if (result.error != platform::PropertyList::Error::NotFound) {
         // Damaged: moved aside, never lost, before a new one is made.
-        const QString aside = _strDateTrafficsPath + QStringLiteral(".bad-") +
-                              QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-        if (QFile::rename(_strDateTrafficsPath, aside)) {
-            CNSLOG(CNSLOG_ERROR, "%s is damaged, kept as %s", kFileName, qUtf8Printable(aside));
-        } else {
-            CNSLOG(CNSLOG_ERROR, "%s is damaged and cannot be moved aside, not replaced", kFileName);
+        if (StoreNotice::setAside(_strDateTrafficsPath, result.ok() ? QStringLiteral("not a dictionary") : result.message)
+                .isEmpty()) {
             m_fileWritable = false;
             return _dictDateTraffics.isEmpty() ? newDictionary() : _dictDateTraffics;
         }
@@ -112,14 +109,20 @@ QVariantMap TrafficStatics::getDateTrafficsDictionary()
 bool TrafficStatics::writeDateTrafficsToDictionary(const QVariantMap& dictionary, const QString& path)
 {
     const platform::PropertyList::Result r = platform::PropertyList::writeFile(path, dictionary);
-    if (!r.ok())
+    if (!r.ok()) {
         CNSLOG(CNSLOG_ERROR, "file write error!!! %s", qUtf8Printable(r.message));
+        StoreNotice::notSaved(path, r.message);
+    } else {
+        StoreNotice::saved(path);
+    }
     return r.ok();
 }
 
 bool TrafficStatics::updateDateStatisticsWithItem(const TrafficStaticsItem& item, const QDateTime& date)
 {
-    _dictDateTraffics = getDateTrafficsDictionary();
+    // After a failed write the figures in memory are newer than the file's.
+    if (!m_unsaved)
+        _dictDateTraffics = getDateTrafficsDictionary();
     const QString day = dayKey(date.isValid() ? date : now());
     QVariantMap entry = _dictDateTraffics.value(day).toMap();
     entry[key(kNoRoamingReceive)] = number(counter(entry, kNoRoamingReceive) + item.nNoRoamingReceived);
@@ -129,7 +132,8 @@ bool TrafficStatics::updateDateStatisticsWithItem(const TrafficStaticsItem& item
     _dictDateTraffics.insert(day, entry);
     if (!m_fileWritable)
         return false;
-    return writeDateTrafficsToDictionary(_dictDateTraffics, _strDateTrafficsPath);
+    m_unsaved = !writeDateTrafficsToDictionary(_dictDateTraffics, _strDateTrafficsPath);
+    return !m_unsaved;
 }
 
 QVariantList TrafficStatics::arrayDateStatisticsFromDate(const QDateTime& from, const QDateTime& to)

@@ -82,5 +82,7 @@ private:
     QVariantMap _dictDateTraffics;
     // False while the file on disk could not be read: it is never overwritten then.
     bool m_fileWritable = true;
+    // The last booking could not be written: the next one starts from memory.
+    bool m_unsaved = false;
     std::function<QDateTime()> m_clock;
 };

@@ -18,8 +18,10 @@
 #include "CNSPopupButton.h"
 #include "CNSSheet.h"
 #include "CommonFunction.h"
+#include "HelperProgram.h"
 #include "PropertyList.h"
 #include "SettingItemAgent.h"
+#include "StoreNotice.h"
 #include "UserDefaults.h"
 #include "WorkNotification.h"
 #include "WorkerMessages.h"
@@ -40,6 +42,8 @@ constexpr int kPageHeight = 332;
 
 bool startDetached(const QString& program, const QStringList& arguments)
 {
+    if (!HelperProgram::isRunnable(program))
+        return false;
     // An argument list, never a command line: nothing in the arguments is interpreted.
     return QProcess::startDetached(program, arguments);
 }
@@ -145,16 +149,24 @@ std::optional<QVariantMap> OnlineUpdateController::readSettings() const
 {
     platform::PropertyList::Result result;
     const QVariant root = platform::PropertyList::readFile(settingsPath(), &result);
-    if (!result.ok() || root.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return root.toMap();
+    if (result.ok() && root.typeId() == QMetaType::QVariantMap)
+        return root.toMap();
+    // A damaged file is kept for the user before the defaults take its place.
+    if (result.error != platform::PropertyList::Error::NotFound && result.error != platform::PropertyList::Error::ReadFailed)
+        StoreNotice::setAside(settingsPath(), result.ok() ? QStringLiteral("not a dictionary") : result.message);
+    return std::nullopt;
 }
 
 bool OnlineUpdateController::writeSettings(const QVariantMap& settings) const
 {
     const platform::PropertyList::Result result = platform::PropertyList::writeFile(settingsPath(), settings);
-    if (!result.ok())
+    if (!result.ok()) {
         CNSLOG(CNSLOG_ERROR, "OnlineUpdate.plist write failed: %s", qUtf8Printable(result.message));
+        // The choice stays on the page; the next Apply writes it again.
+        StoreNotice::notSaved(settingsPath(), result.message);
+    } else {
+        StoreNotice::saved(settingsPath());
+    }
     return result.ok();
 }
 
@@ -174,7 +186,9 @@ void OnlineUpdateController::loadPreference()
     } else {
         _blAuto = true;
         _nDays = 14;
-        writeSettings(QVariantMap{{kAutoUpdate, true}, {kUpdateDays, 14}});
+        // A file that is there but cannot be read now is not replaced.
+        if (!QFileInfo::exists(settingsPath()))
+            writeSettings(QVariantMap{{kAutoUpdate, true}, {kUpdateDays, 14}});
         _matrixSelection->selectCellAtRow(1);
     }
     _selectedRow = _matrixSelection->selectedRow();

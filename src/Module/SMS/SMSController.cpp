@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -29,6 +28,7 @@
 #include "PageControls.h"
 #include "PopupWindow.h"
 #include "SMSStorage.h"
+#include "StoreFile.h"
 #include "SleepWake.h"
 #include "UserDefaults.h"
 #include "WorkNotification.h"
@@ -296,8 +296,6 @@ int SMSController::initModule()
     _boxes[kArchive] = _smsStorage->getAchieveBoxList();
     _arraySelectItem.clear();
     _arraySendFailedNumbers.clear();
-    if (!_smsStorage->movedAsidePath().isEmpty())
-        messageOnMainWindow(qtTrId("IDS_SMS_LOCAL_STORE_DAMAGED"));
 
     loadSettings();
     if (_progressBar == nullptr) {
@@ -1058,10 +1056,11 @@ QByteArray SMSController::exportBytes(const QList<MessageItemPtr>& items,
 
 bool SMSController::exportSelectedMessages(const QString& path)
 {
-    QSaveFile file(path);
     const QByteArray bytes = exportBytes(_arraySelectItem, [this](const MessageItemPtr& m) { return messageDetail(m); });
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        CNSLOG(CNSLOG_ERROR, "SMS export to %s failed", qPrintable(path));
+    // Not QSaveFile: it can report success after a failed write at close.
+    QString error;
+    if (!platform::StoreFile::replace(path, bytes, &error, platform::StoreFile::Mode::KeepExisting)) {
+        CNSLOG(CNSLOG_ERROR, "SMS export to %s failed: %s", qPrintable(path), qPrintable(error));
         messageOnMainWindow(qtTrId("IDS_SMS_EXPORT_FAILED"));
         return false;
     }

@@ -1,12 +1,9 @@
 #include "SMSStorage.h"
 
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
-
 #include "AppConfig.h"
 #include "CNSLog.h"
 #include "PropertyList.h"
+#include "StoreNotice.h"
 
 namespace {
 const char* const kFileKeys[] = {"OUTBOX", "SENDBOX", "DRAFT", "ACHIEVEBOX"};
@@ -77,16 +74,7 @@ QVariantList SMSStorage::getMessageDictListByBoxType(const QString& box) const
 QString SMSStorage::moveDamagedFileAside(const QString& path, const QString& why)
 {
     // Keep the damaged file for the user instead of writing over it.
-    const QString aside = path + QStringLiteral(".damaged-") +
-                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddhhmmss"));
-    if (QFile::rename(path, aside)) {
-        CNSLOG(CNSLOG_ERROR, "message store %s is damaged (%s), moved to %s", qPrintable(path), qPrintable(why),
-               qPrintable(aside));
-        return aside;
-    }
-    CNSLOG(CNSLOG_ERROR, "message store %s is damaged (%s) and could not be moved aside", qPrintable(path),
-           qPrintable(why));
-    return QString();
+    return StoreNotice::setAside(path, why);
 }
 
 void SMSStorage::moveAside(const QString& why)
