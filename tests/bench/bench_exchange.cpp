@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -99,6 +100,75 @@ void BM_SystemInitComm(benchmark::State& state)
 // The lone ESC of the synchronisation is never answered, so each run waits
 // out its one-second time-out.
 BENCHMARK(BM_SystemInitComm)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Times this thread gave up the processor of its own accord: every wake-up
+// of a wait that found nothing to do costs one.
+long voluntarySwitches()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// A command the modem never answers, waited out for its one second.
+// Aim: fewer than 50 wake-ups.
+void BM_UnansweredExchange(benchmark::State& state)
+{
+    Stick s;
+    s.device->withFirmware([](stick::Firmware& fw) {
+        fw.setFault("+CGMI", {stick::Fault::NoAnswer, 0, "", -1});
+        return 0;
+    });
+    ComOperation port;
+    port.openCom(s.device->portPath().c_str());
+    std::string answer;
+    long wakeUps = 0;
+    for (auto _ : state) {
+        // A fresh open each time: no probe for the last run's missing answer.
+        port.openCom(s.device->portPath().c_str());
+        long before = voluntarySwitches();
+        if (port.writeCom("AT+CGMI\r", nullptr, 1, answer) != COM_TIMEOUT)
+            state.SkipWithError("answered");
+        wakeUps += voluntarySwitches() - before;
+    }
+    state.counters["wake_ups"] = benchmark::Counter(double(wakeUps), benchmark::Counter::kAvgIterations);
+    port.reset();
+}
+BENCHMARK(BM_UnansweredExchange)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The modem's list of N stored messages in one answer, as the SMS list
+// reads it: the port's own work (cutting reports, finding the final result)
+// on the exchange's thread. Linear: the time per message stays the same.
+void BM_SmsListExchange(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Stick s;
+    s.device->withFirmware([count](stick::Firmware& fw) {
+        fw.addCommand("+XCMGL", [count](const stick::AtCommand&) {
+            std::vector<std::string> lines;
+            for (int i = 1; i <= count; ++i) {
+                lines.push_back("+CMGL: " + std::to_string(i) + ",1,,39");
+                lines.push_back("0791947100000000040A9194715055550000425020900300401CD4F29C0E6A97E7F3F0B90C"
+                                "0ABBCF6E1008" + std::to_string(1000 + i));
+            }
+            return stick::Reply::ok(lines);
+        });
+        return 0;
+    });
+    ComOperation port;
+    port.openCom(s.device->portPath().c_str());
+    std::string answer;
+    for (auto _ : state) {
+        if (port.writeCom("AT+XCMGL\r", "+CMGL: ", 30, answer) != COM_SUCCESS)
+            state.SkipWithError("list failed");
+        benchmark::DoNotOptimize(answer);
+    }
+    state.counters["bytes"] = double(answer.size());
+    state.counters["per_message"] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    port.reset();
+}
+BENCHMARK(BM_SmsListExchange)->Arg(64)->Arg(255)->Arg(1020)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
