@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "CAtSublayer.h"
 #include "ComOperation.h"
@@ -136,39 +137,56 @@ void BM_UnansweredExchange(benchmark::State& state)
 }
 BENCHMARK(BM_UnansweredExchange)->UseRealTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The modem's list of N stored messages in one answer, as the SMS list
-// reads it: the port's own work (cutting reports, finding the final result)
-// on the exchange's thread. Linear: the time per message stays the same.
+// The modem's list of N stored messages, as the SMS list reads it, each
+// message arriving in a read of its own (as a modem sends them line by
+// line; a bare pty here, written message by message): the port's own work
+// on the exchange's thread (cutting reports, finding the final result).
+// Linear: the CPU time per message stays the same at every size.
 void BM_SmsListExchange(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    Stick s;
-    s.device->withFirmware([count](stick::Firmware& fw) {
-        fw.addCommand("+XCMGL", [count](const stick::AtCommand&) {
-            std::vector<std::string> lines;
-            for (int i = 1; i <= count; ++i) {
-                lines.push_back("+CMGL: " + std::to_string(i) + ",1,,39");
-                lines.push_back("0791947100000000040A9194715055550000425020900300401CD4F29C0E6A97E7F3F0B90C"
-                                "0ABBCF6E1008" + std::to_string(1000 + i));
-            }
-            return stick::Reply::ok(lines);
-        });
-        return 0;
-    });
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+        state.SkipWithError("no pty");
+        return;
+    }
+    struct termios tio;
+    tcgetattr(master, &tio);
+    cfmakeraw(&tio);
+    tcsetattr(master, TCSANOW, &tio);
+    std::string slave = ptsname(master);
     ComOperation port;
-    port.openCom(s.device->portPath().c_str());
+    port.openCom(slave.c_str());
     std::string answer;
     for (auto _ : state) {
-        if (port.writeCom("AT+XCMGL\r", "+CMGL: ", 30, answer) != COM_SUCCESS)
+        std::thread modem([&] {
+            std::string command;
+            char c;
+            while (command.find('\r') == std::string::npos && ::read(master, &c, 1) == 1)
+                command += c;
+            for (int i = 1; i <= count; ++i) {
+                std::string block = "\r\n+CMGL: " + std::to_string(1000 + i) +
+                                    ",1,,39\r\n0791947100000000040A9194715055550000425020900300401CD4F29C0E6A97E7F3F0B90C"
+                                    "0ABBCF6E1008" + std::to_string(1000 + i) + "\r\n";
+                if (::write(master, block.data(), block.size()) < 0)
+                    break;
+                usleep(100);
+            }
+            [[maybe_unused]] ssize_t n = ::write(master, "\r\nOK\r\n", 6);
+        });
+        int rc = port.writeCom("AT+XCMGL\r", "+CMGL: ", 60, answer);
+        modem.join();
+        if (rc != COM_SUCCESS)
             state.SkipWithError("list failed");
         benchmark::DoNotOptimize(answer);
     }
     state.counters["bytes"] = double(answer.size());
-    state.counters["per_message"] =
+    state.counters["cpu_per_message"] =
         benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     port.reset();
+    ::close(master);
 }
-BENCHMARK(BM_SmsListExchange)->Arg(64)->Arg(255)->Arg(1020)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SmsListExchange)->Arg(64)->Arg(255)->Arg(1020)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
