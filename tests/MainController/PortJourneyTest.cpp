@@ -83,7 +83,9 @@ protected:
             return false;
         QByteArray temporary = QFile::encodeName(portPath + QStringLiteral(".new"));
         ::unlink(temporary.constData());
-        return ::symlink(modem->slavePath().c_str(), temporary.constData()) == 0 &&
+        // Through the stick's own name for its pty, which goes with it: a
+        // pty number is soon reused by other programs.
+        return ::symlink(modem->portPath().c_str(), temporary.constData()) == 0 &&
                ::rename(temporary.constData(), QFile::encodeName(portPath).constData()) == 0;
     }
     bool ready()
