@@ -156,4 +156,4 @@ TEST_F(PortJourney, AModemThatGoesAwayIsNoDeviceAndItsReturnRunsTheStartUpAgain)
     platform::NotificationCenter::defaultCenter().removeObserver(&recorder);
 }
 
-#include "PortJourneyTest.moc"
+#include "WholeAppOnANamedPortTest.moc"
