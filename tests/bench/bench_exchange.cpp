@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,8 @@ struct Stick {
             fw.input("ATE0\r");
             return 0;
         });
+        // Its "OK" is on the pty before a port opens it (and flushes it).
+        usleep(50000);
     }
     ~Stick()
     {
@@ -125,11 +128,17 @@ void BM_UnansweredExchange(benchmark::State& state)
     std::string answer;
     long wakeUps = 0;
     for (auto _ : state) {
-        // A fresh open each time: no probe for the last run's missing answer.
+        // A fresh open each time: no probe for the last run's missing answer;
+        // one answered command first, so nothing from before is on its way.
         port.openCom(s.device->portPath().c_str());
+        if (port.writeCom("AT\r", nullptr, 1, answer) != COM_SUCCESS)
+            state.SkipWithError("no answer to AT");
         long before = voluntarySwitches();
-        if (port.writeCom("AT+CGMI\r", nullptr, 1, answer) != COM_TIMEOUT)
+        int rc = port.writeCom("AT+CGMI\r", nullptr, 1, answer);
+        if (rc != COM_TIMEOUT) {
+            std::fprintf(stderr, "rc=%d answer=%s\n", rc, answer.c_str());
             state.SkipWithError("answered");
+        }
         wakeUps += voluntarySwitches() - before;
     }
     state.counters["wake_ups"] = benchmark::Counter(double(wakeUps), benchmark::Counter::kAvgIterations);
