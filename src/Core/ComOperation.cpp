@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
@@ -138,11 +139,46 @@ ComOperation* ComOperation::GetInstance()
     return _comOperationObject;
 }
 
-ComOperation::ComOperation() : m_ticks(&ComOperation::TickCount) {}
+ComOperation::ComOperation() : m_ticks(&ComOperation::TickCount)
+{
+    m_wake = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
 
 ComOperation::~ComOperation()
 {
     reset();
+    if (m_wake >= 0)
+        ::close(m_wake);
+}
+
+namespace {
+void poke(int fd)
+{
+    if (fd < 0)
+        return;
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(fd, &one, sizeof one);
+}
+} // namespace
+
+// The flag is set before the wait is woken, so the woken exchange sees it.
+void ComOperation::cancel()
+{
+    m_cancel = true;
+    poke(m_wake);
+}
+
+void ComOperation::setCopsCancel()
+{
+    m_copsCancel = true;
+    poke(m_wake);
+}
+
+void ComOperation::setTickSource(TickSource source)
+{
+    auto* plain = source.target<uint32_t (*)()>();
+    m_sliceMs = plain != nullptr && *plain == &ComOperation::TickCount ? kWaitSliceMs : kReplacedClockSliceMs;
+    m_ticks = std::move(source);
 }
 
 uint32_t ComOperation::TickCount()
@@ -170,6 +206,8 @@ int ComOperation::openCom(const char* path)
     m_copsCancel = false;
     m_stale = false; // pending input is flushed below
     m_probesUnanswered = 0;
+    m_lost = false;
+    m_probeRefusal.clear(); // the modem may be another one
     if (path == nullptr)
         return COM_OPEN_FAILED;
     std::string target = path; // path may be m_devicePath itself
@@ -293,40 +331,52 @@ void ComOperation::checkUnsolicitedReport(std::string& text, const char* prefix)
         queueReport(std::move(report));
 }
 
-// Counts down the probes whose answer lines are in text.
-void ComOperation::probeAnswersSeen(const std::string& text)
+int ComOperation::lostPort()
 {
-    std::size_t from = 0;
-    while (m_probesUnanswered > 0 && from < text.size()) {
-        std::size_t at = findLineStartingWith(text.substr(from), kSyncAnswer);
-        if (at == std::string::npos)
-            break;
-        --m_probesUnanswered;
-        from += at + 1;
-    }
+    // A pulled, crashed or reset modem: every later read fails at once, so
+    // nothing waits on it; the worker treats it as the stick's removal.
+    CNSLOG(CNSLOG_WARNNING, "the port %s went away", m_devicePath.c_str());
+    closeLocked();
+    m_stale = false;
+    m_probesUnanswered = 0;
+    m_lost = true;
+    return COM_NO_PORT;
 }
 
-void ComOperation::drainPending()
+namespace {
+// After a read, a hang-up, or an error other than "try again", the port is gone.
+bool readFailed(ssize_t n)
+{
+    return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+} // namespace
+
+bool ComOperation::drainPending()
 {
     // Whatever the modem sent since the last exchange (a late answer, a
     // report) must not end this one: its reports are queued, the rest dropped.
     std::string pending;
     char buffer[kReadSize];
+    bool alive = true;
     while (true) {
         ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        pending.append(buffer, static_cast<std::size_t>(n));
+        if (n > 0) {
+            pending.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        alive = !readFailed(n);
+        break;
     }
-    if (pending.empty())
-        return;
-    probeAnswersSeen(pending);
-    if (!endsWith(pending, cszCRLF))
-        pending += cszCRLF;
-    checkUnsolicitedReport(pending, nullptr);
+    if (!pending.empty()) {
+        probeAnswersSeen(pending);
+        if (!endsWith(pending, cszCRLF))
+            pending += cszCRLF;
+        checkUnsolicitedReport(pending, nullptr);
+    }
+    return alive;
 }
 
-bool ComOperation::writeAll(const char* data, std::size_t size, uint32_t start, uint32_t limit)
+int ComOperation::writeAll(const char* data, std::size_t size, uint32_t start, uint32_t limit)
 {
     std::size_t done = 0;
     while (done < size) {
@@ -336,62 +386,170 @@ bool ComOperation::writeAll(const char* data, std::size_t size, uint32_t start, 
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-            return false;
+            return errno == EIO || errno == ENXIO || errno == ENODEV || errno == EPIPE || errno == EBADF
+                       ? COM_NO_PORT
+                       : COM_WRITE_FAILED;
         if (static_cast<uint32_t>(m_ticks() - start) > limit)
-            return false;
+            return COM_WRITE_FAILED;
         struct pollfd p{m_fd, POLLOUT, 0};
         poll(&p, 1, 10);
+        if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
+            return COM_NO_PORT;
     }
-    return true;
+    return COM_SUCCESS;
 }
 
-bool ComOperation::readSome(std::string& text)
+ComOperation::Read ComOperation::readSome(std::string& text, uint32_t start, uint32_t limit, int maxWaitMs)
 {
-    // One pass of the wait: half a millisecond for input, then what is there.
+    // Sleeps until input, a hang-up, a cancel or the deadline: the time-out
+    // is in ticks of 1/60 s, so the wait ends in the tick after the limit.
+    // The slice is bounded so a clock that runs differently from the
+    // system's (tests) is looked at now and then.
+    uint32_t elapsed = static_cast<uint32_t>(m_ticks() - start);
+    uint32_t left = elapsed > limit ? 0 : limit - elapsed + 1;
+    int slice = maxWaitMs < 0 ? m_sliceMs : std::min(maxWaitMs, m_sliceMs);
+    int waitMs = static_cast<int>(std::min<uint64_t>((uint64_t(left) * 1000 + 59) / 60, std::max(slice, 1)));
+    struct pollfd p[2] = {{m_fd, POLLIN, 0}, {m_wake, POLLIN, 0}};
+    int ready = poll(p, m_wake >= 0 ? 2 : 1, std::max(waitMs, 1));
+    if (ready <= 0)
+        return Read::Nothing;
+    if (m_wake >= 0 && (p[1].revents & POLLIN)) {
+        uint64_t count;
+        [[maybe_unused]] ssize_t n = ::read(m_wake, &count, sizeof count);
+    }
+    if (p[0].revents & POLLNVAL)
+        return Read::Lost;
+    if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR)))
+        return Read::Nothing;
     char buffer[kReadSize];
-    struct pollfd p{m_fd, POLLIN, 0};
-    struct timespec wait{0, 500000};
-    ppoll(&p, 1, &wait, nullptr);
     ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-    if (n <= 0)
-        return false;
-    text.append(buffer, static_cast<std::size_t>(n));
-    return true;
+    if (n > 0) {
+        text.append(buffer, static_cast<std::size_t>(n));
+        return Read::Data;
+    }
+    if (readFailed(n) || (p[0].revents & (POLLHUP | POLLERR)))
+        return Read::Lost;
+    return Read::Nothing;
+}
+
+namespace {
+// The one line of a block besides blank lines and the probe's echo, when the
+// block holds exactly one such line; else empty.
+std::string loneLine(const std::string& block)
+{
+    std::string only;
+    std::size_t pos = 0;
+    int lines = 0;
+    while (pos < block.size()) {
+        std::size_t end = block.find_first_of("\r\n", pos);
+        if (end == std::string::npos)
+            end = block.size();
+        std::string_view line(block.data() + pos, end - pos);
+        if (!line.empty() && line != "AT+GCAP") {
+            only = std::string(line);
+            ++lines;
+        }
+        pos = end + 1;
+    }
+    return lines == 1 ? only : std::string();
+}
+} // namespace
+
+// One answer of the probe: its own line, or the refusal this modem gives it.
+bool ComOperation::isProbeAnswer(const std::string& block) const
+{
+    if (HasLineStartingWith(block, kSyncAnswer))
+        return true;
+    return !m_probeRefusal.empty() && loneLine(block) == m_probeRefusal;
+}
+
+// Counts down the probes whose answers are in text.
+void ComOperation::probeAnswersSeen(const std::string& text)
+{
+    std::size_t from = 0;
+    while (m_probesUnanswered > 0 && from < text.size()) {
+        std::size_t cut = afterFirstFinal(text.substr(from));
+        std::string block = text.substr(from, cut);
+        if (isProbeAnswer(block))
+            --m_probesUnanswered;
+        if (cut == std::string::npos)
+            break;
+        from += cut;
+    }
 }
 
 int ComOperation::synchronise()
 {
     // Everything that arrives before the probe's own answer belongs to an
     // earlier exchange: its report lines are queued, the rest dropped.
-    drainPending();
+    if (!drainPending())
+        return lostPort();
     uint32_t start = m_ticks();
-    if (!writeAll(kSyncProbe, std::strlen(kSyncProbe), start, kSyncTicks))
+    int written = writeAll(kSyncProbe, std::strlen(kSyncProbe), start, kSyncTicks);
+    if (written == COM_NO_PORT)
+        return lostPort();
+    if (written != COM_SUCCESS)
         return COM_WRITE_FAILED;
     ++m_probesUnanswered;
     std::string text;
+    // A modem that refuses the probe: the lone refusal that ended the text,
+    // and when it came. Learnt once nothing follows it for a moment (an
+    // earlier command's late refusal is followed by the probe's own).
+    std::string refusal;
+    std::chrono::steady_clock::time_point refusedAt;
+    constexpr auto kRefusalSettle = std::chrono::milliseconds(100);
+    auto inStep = [&] {
+        checkUnsolicitedReport(text, nullptr);
+        m_probesUnanswered = 0;
+        m_stale = false;
+        return COM_SUCCESS;
+    };
     while (static_cast<uint32_t>(m_ticks() - start) <= kSyncTicks) {
         if (m_cancel.exchange(false))
             return COM_CANCELLED;
-        if (!readSome(text))
+        int waitMs = -1;
+        if (!refusal.empty()) {
+            auto left = kRefusalSettle - (std::chrono::steady_clock::now() - refusedAt);
+            if (left <= std::chrono::milliseconds(0)) {
+                m_probeRefusal = refusal;
+                return inStep();
+            }
+            waitMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+        }
+        Read got = readSome(text, start, kSyncTicks, waitMs);
+        if (got == Read::Lost)
+            return lostPort();
+        if (got == Read::Nothing || !endsWith(text, cszCRLF))
             continue;
-        if (!endsWith(text, cszCRLF))
-            continue;
-        // This probe's answer is the last of the probes' answers.
-        std::size_t at = std::string::npos;
+        // The port is in step when this probe's answer is the last of the
+        // probes' answers (and the last answer in the text).
+        std::size_t from = 0;
         int seen = 0;
-        for (std::size_t from = 0; from < text.size() && seen < m_probesUnanswered; ++seen) {
-            std::size_t next = findLineStartingWith(text.substr(from), kSyncAnswer);
-            if (next == std::string::npos)
+        bool lastIsProbe = false;
+        std::string lastBlock;
+        while (from < text.size()) {
+            std::size_t cut = afterFirstFinal(text.substr(from));
+            if (cut == std::string::npos)
                 break;
-            at = from + next;
-            from = at + 1;
+            lastBlock = text.substr(from, cut);
+            lastIsProbe = isProbeAnswer(lastBlock);
+            seen += lastIsProbe ? 1 : 0;
+            from += cut;
         }
-        if (seen == m_probesUnanswered && hasFinalResult(text.substr(at))) {
-            checkUnsolicitedReport(text, nullptr);
-            m_probesUnanswered = 0;
-            m_stale = false;
-            return COM_SUCCESS;
+        if (lastIsProbe && seen >= m_probesUnanswered)
+            return inStep();
+        refusal.clear();
+        if (m_probeRefusal.empty() && !HasLineStartingWith(lastBlock, kSyncAnswer)) {
+            std::string line = loneLine(lastBlock);
+            if (isFinalLine(line) && line != "OK") {
+                refusal = line;
+                refusedAt = std::chrono::steady_clock::now();
+            }
         }
+    }
+    if (!refusal.empty()) {
+        m_probeRefusal = refusal;
+        return inStep();
     }
     // No answer to the probe in time: the port stays stale, and the
     // command's own answer is checked against its prefix.
@@ -424,12 +582,20 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
         if (rc != COM_SUCCESS)
             return rc;
     }
-    drainPending();
+    if (!drainPending())
+        return lostPort();
     uint32_t start = m_ticks();
-    if (!writeAll(command, std::strlen(command), start, limit))
+    int written = writeAll(command, std::strlen(command), start, limit);
+    if (written == COM_NO_PORT)
+        return lostPort();
+    if (written != COM_SUCCESS)
         return COM_WRITE_FAILED;
 
     std::string text;
+    // The text before this offset is whole lines already cut and searched:
+    // each read's new lines are looked at once, however long the answer.
+    std::size_t scanned = 0;
+    bool kept[_gUnsolicitedReportTableArrayCount] = {};
     while (true) {
         if (m_cancel.exchange(false)) {
             m_stale = true;
@@ -456,12 +622,23 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
             return COM_TIMEOUT;
         }
 
-        if (!readSome(text))
+        Read got = readSome(text, start, limit);
+        if (got == Read::Lost)
+            return lostPort();
+        if (got == Read::Nothing)
             continue;
 
         if (text.size() >= 3 && endsWith(text, cszCRLF)) {
-            checkUnsolicitedReport(text, reportPrefix);
-            if (hasFinalResult(text) || (isCall && hasCallResult(text))) {
+            std::string tail = text.substr(scanned);
+            std::vector<UnsolicitedReportDataType> reports;
+            cutReports(tail, reportPrefix, reports, kept);
+            for (auto& report : reports)
+                queueReport(std::move(report));
+            text.resize(scanned);
+            text += tail;
+            bool ended = hasFinalResult(tail) || (isCall && hasCallResult(tail));
+            scanned = text.size();
+            if (ended) {
                 if (m_stale) {
                     // Unsynchronised: an answer up to a final result without
                     // this command's answer line is an earlier command's; so
@@ -474,16 +651,19 @@ int ComOperation::writeCom(const char* command, const char* prefix, int seconds,
                             break;
                         }
                         std::string block = text.substr(0, cut);
-                        if (checkPrefix ? HasLineStartingWith(block, prefix)
-                                        : !HasLineStartingWith(block, kSyncAnswer)) {
+                        bool probes = HasLineStartingWith(block, kSyncAnswer) ||
+                                      (m_probesUnanswered > 0 && isProbeAnswer(block));
+                        if (checkPrefix ? HasLineStartingWith(block, prefix) : !probes) {
                             ours = true;
                             break;
                         }
                         probeAnswersSeen(block);
                         text.erase(0, cut);
                     }
-                    if (!ours)
+                    if (!ours) {
+                        scanned = text.size();
                         continue;
+                    }
                     if (checkPrefix) {
                         // Its own answer: no earlier one is still to come.
                         m_stale = false;

@@ -76,8 +76,8 @@ public:
     int openCom(const char* path);
     int closeCom();
     int writeCom(const char* command, const char* prefix, int seconds, std::string& answer);
-    void cancel() { m_cancel = true; }
-    void setCopsCancel() { m_copsCancel = true; }
+    void cancel();
+    void setCopsCancel();
     // For a thread that must use the port while another may be in an
     // exchange (the sleep and quit steps): ends the other thread's running
     // exchange (and any it starts meanwhile), then holds the exchange lock
@@ -95,11 +95,16 @@ public:
     void checkUnsolicitedReport(std::string& text, const char* prefix);
 
     bool isOpen() const { return m_fd.load() >= 0; }
+    // The port went away under an exchange (hang-up, or an error other than
+    // "try again"): the exchange ended with COM_NO_PORT and the port was
+    // closed. Taken once by whoever handles the loss; cleared by openCom.
+    bool portLost() const { return m_lost.load(); }
+    bool takePortLost() { return m_lost.exchange(false); }
     std::string devicePath() const { return m_devicePath; }
 
     // Ticks of 1/60 s from a monotonic clock; replaceable for tests.
     using TickSource = std::function<uint32_t()>;
-    void setTickSource(TickSource source) { m_ticks = std::move(source); }
+    void setTickSource(TickSource source);
     static uint32_t TickCount();
     int timeOutCount() const { return m_nTimeOut; }
     // After an exchange ends without its answer, that answer may still come:
@@ -108,15 +113,26 @@ public:
     static constexpr const char* kSyncProbe = "AT+GCAP\r";
     static constexpr const char* kSyncAnswer = "+GCAP:";
     static constexpr uint32_t kSyncTicks = 120; // 2 s
+    // Some modems refuse the probe: the final line they give it, once learnt.
+    std::string probeRefusal() const { return m_probeRefusal; }
+    // The longest the wait sleeps before it looks at its clock again; a
+    // replaced clock may run at any pace, so it is looked at more often.
+    static constexpr int kWaitSliceMs = 100;
+    static constexpr int kReplacedClockSliceMs = 2;
 
 private:
     int closeLocked();
-    void drainPending();
-    bool writeAll(const char* data, std::size_t size, uint32_t start, uint32_t limit);
+    bool drainPending(); // false when the port went away
+    // COM_SUCCESS, COM_WRITE_FAILED, or COM_NO_PORT when the port went away.
+    int writeAll(const char* data, std::size_t size, uint32_t start, uint32_t limit);
     void clearQueue();
     void queueReport(UnsolicitedReportDataType report);
     int synchronise();
-    bool readSome(std::string& text);
+    enum class Read { Nothing, Data, Lost };
+    // Waits for input until the deadline (or a cancel), then reads what is there.
+    Read readSome(std::string& text, uint32_t start, uint32_t limit, int maxWaitMs = -1);
+    int lostPort();
+    bool isProbeAnswer(const std::string& block) const;
 
     std::recursive_mutex m_lock;
     std::atomic<int> m_fd{-1};
@@ -124,6 +140,9 @@ private:
     std::list<UnsolicitedReportDataType*> m_reports;
     std::atomic<bool> m_cancel{false};
     std::atomic<bool> m_copsCancel{false};
+    std::atomic<bool> m_lost{false};
+    int m_wake = -1; // an event descriptor that a cancel makes readable
+    std::string m_probeRefusal;
     int m_nTimeOut = 0;
     bool m_stale = false;
     // Probes sent whose answers have not come yet: each answers before the
@@ -131,6 +150,7 @@ private:
     int m_probesUnanswered = 0;
     void probeAnswersSeen(const std::string& text);
     TickSource m_ticks;
+    int m_sliceMs = kWaitSliceMs;
 };
 
 // The command-exchange hook handed to the AT layer.

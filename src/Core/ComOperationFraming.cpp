@@ -104,11 +104,18 @@ static bool isLineStart(const std::string& text, std::size_t pos)
 // Cuts the report lines of the table out of text, in table order.
 void cutReports(std::string& text, const char* prefix, std::vector<UnsolicitedReportDataType>& out)
 {
+    bool kept[_gUnsolicitedReportTableArrayCount] = {};
+    cutReports(text, prefix, out, kept);
+}
+
+void cutReports(std::string& text, const char* prefix, std::vector<UnsolicitedReportDataType>& out,
+                bool (&kept)[_gUnsolicitedReportTableArrayCount])
+{
     for (int type = 0; type < _gUnsolicitedReportTableArrayCount; ++type) {
         const char* row = _gszUnsolicitedReportTable[type];
         std::size_t rowLen = std::strlen(row);
         bool keepOne = prefix != nullptr && std::strstr(prefix, row) != nullptr;
-        bool leftOne = false;
+        bool& leftOne = kept[type];
 
         std::size_t pos = text.find(row);
         while (pos != std::string::npos) {

@@ -21,5 +21,10 @@ std::size_t afterFirstFinal(const std::string& text);
 bool hasCallResult(const std::string& text);
 // Cuts the report lines of the table out of text, in table order.
 void cutReports(std::string& text, const char* prefix, std::vector<UnsolicitedReportDataType>& out);
+// The same on the part of a growing text that came after the complete lines
+// already cut: kept[row] tells whether that row's line named by the prefix
+// was left in the earlier part (and is updated).
+void cutReports(std::string& text, const char* prefix, std::vector<UnsolicitedReportDataType>& out,
+                bool (&kept)[_gUnsolicitedReportTableArrayCount]);
 
 } // namespace comframing

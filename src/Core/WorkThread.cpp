@@ -200,6 +200,22 @@ void WorkThread::asyncRequest(const QString& message, const QString& sender,
         WorkNotification::SetUserInfo(answer, *userInfo);
     if (auto to = responser())
         to->asyncResponse(message, sender, answer);
+    portLostCheck();
+}
+
+bool WorkThread::portLostCheck()
+{
+    ComOperation* com = ComOperation::GetInstance();
+    if (!com->takePortLost())
+        return false;
+    // A port that hangs up is a stick that went, whether or not USB says
+    // so: the removal road, once (it releases the watcher, so a removal
+    // notice that comes later finds nothing to do).
+    CNSLOG(CNSLOG_ERROR, "the modem's port went away: handled as a removal");
+    APPShell_Internal::setDeviceFoundOK(false);
+    _detectTimer->stop();
+    unpluggedDev();
+    return true;
 }
 
 int WorkThread::messageHandle(const QString& message, const QString& sender, const std::optional<QVariantMap>& userInfo,
@@ -214,7 +230,7 @@ int WorkThread::messageHandle(const QString& message, const QString& sender, con
     if (_pBusinessLayerObject && _pBusinessLayerObject->dispatch(message, request, answer, result)) {
         // Adding and deleting a phonebook entry are tried again while they fail.
         if (message == QString(MESSAGE_PB_ADD_ITEM) || message == QString(MESSAGE_PB_DELETE_ITEM)) {
-            for (int retry = 0; retry < 10 && result != 0; ++retry) {
+            for (int retry = 0; retry < 10 && result != 0 && !stickGone(); ++retry) {
                 std::this_thread::sleep_for(std::chrono::seconds(1));
                 answer.clear();
                 _pBusinessLayerObject->dispatch(message, request, answer, result);
@@ -224,6 +240,14 @@ int WorkThread::messageHandle(const QString& message, const QString& sender, con
     }
     CNSLOG(CNSLOG_WARNNING, "Message is not vaild =  %s", qPrintable(message));
     return WORKER_ERR_INVALID_MESSAGE;
+}
+
+// The port went away or the watcher saw the stick go: nothing to retry on.
+bool WorkThread::stickGone()
+{
+    auto watcher = detector();
+    return (watcher && watcher->unplugged()) || ComOperation::GetInstance()->portLost() ||
+           !ComOperation::GetInstance()->isOpen();
 }
 
 int WorkThread::initWrokThread()
@@ -333,6 +357,8 @@ void WorkThread::actionTimer()
         return; // the tick stops
     }
     handleUnsolicitedReport();
+    if (portLostCheck())
+        return; // the tick stops, as after a removal
     startDetectTimer();
 }
 
@@ -412,6 +438,8 @@ void WorkThread::reset()
     }
     watcher.reset(); // its watch ends
     ComOperation::GetInstance()->reset();
+    // The port is closed now: a loss it met is handled with this reset.
+    ComOperation::GetInstance()->takePortLost();
 }
 
 void WorkThread::willSleepNotification()

@@ -65,6 +65,9 @@ public:
 
 private:
     void sendUnasked(const QString& message, const QVariantMap& answer = QVariantMap());
+    // After a request or a tick: the removal road when the port went away.
+    bool portLostCheck();
+    bool stickGone();
     std::shared_ptr<USBDetector> detector();
     // The answer end, read by the worker and by the main thread's handlers.
     std::shared_ptr<DeviceWorkResponseInterface> responser();

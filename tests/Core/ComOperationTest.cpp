@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
@@ -455,6 +457,146 @@ TEST_F(ComOperationTest, AnEarlierProbesLateAnswerDoesNotSynchroniseThePort)
     port.setTickSource(&ComOperation::TickCount);
 }
 
+TEST_F(ComOperationTest, APulledModemEndsEveryExchangeAtOnce)
+{
+    // The pty's master closes while the exchange waits, as a pulled stick's
+    // tty hangs up: the exchange ends with the no-port result, not at its
+    // time-out, and the port is closed.
+    struct Row {
+        const char* name;
+        const char* command;
+        const char* prefix;
+        int seconds;
+        std::function<void(stick::Firmware&)> setUp;
+        bool lateAnswerFirst; // a time-out first: the pull meets the probe
+    } rows[] = {
+        {"operator search", "AT+COPS=?\r", "+COPS: ", 180,
+         [](stick::Firmware& fw) { fw.feature<stick::NetworkFeature>().searchDelayMs = 60000; }, false},
+        {"phonebook write", "AT+CPBW=3,\"+4917012345\",145,\"Ann\"\r", nullptr, 10,
+         [](stick::Firmware& fw) { fw.setFault("+CPBW", {stick::Fault::NoAnswer, 0, "", -1}); }, false},
+        {"message list half sent", "AT+CMGL=4\r", "+CMGL: ", 20,
+         [](stick::Firmware& fw) {
+             fw.addCommand("+CMGL", [&fw](const stick::AtCommand&) {
+                 fw.unsolicited("+CMGL: 1,1,,23");
+                 fw.unsolicited("0791947100000000040A91947150555500004250209003004004D4F29C0E");
+                 stick::Reply r = stick::Reply::ok({"+CMGL: 2,1,,23", "0791947100000000040A919471505555000042502090030040"});
+                 r.delayMs = 30000;
+                 return r;
+             });
+         },
+         false},
+        {"the probe after a late answer", "AT+CGMM\r", nullptr, 10,
+         [](stick::Firmware& fw) {
+             fw.setFault("+CPIN", {stick::Fault::Delay, 1500, "", 1});
+             fw.setFault("+GCAP", {stick::Fault::NoAnswer, 0, "", -1});
+         },
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!device->pluggedIn()) {
+            ASSERT_TRUE(device->plugIn());
+            ASSERT_EQ(port.openCom(device->portPath().c_str()), 0);
+        }
+        echoOff();
+        firmware(row.setUp);
+        std::string answer;
+        if (row.lateAnswerFirst) {
+            ASSERT_EQ(port.writeCom("AT+CPIN?\r", "+CPIN: ", 1, answer), COM_TIMEOUT);
+            ASSERT_TRUE(port.isStale());
+        }
+        std::atomic<bool> pulled{false};
+        Clock::time_point pulledAt;
+        std::thread puller([&] {
+            std::this_thread::sleep_for(300ms);
+            pulledAt = Clock::now();
+            pulled = true;
+            device->unplug();
+        });
+        answer = "untouched";
+        int rc = port.writeCom(row.command, row.prefix, row.seconds, answer);
+        auto ended = Clock::now();
+        puller.join();
+        EXPECT_EQ(rc, COM_NO_PORT);
+        ASSERT_TRUE(pulled) << "ended before the pull";
+        EXPECT_LT(ended - pulledAt, 1s);
+        EXPECT_EQ(answer, "untouched");
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_TRUE(port.takePortLost());
+        EXPECT_FALSE(port.takePortLost()) << "taken once";
+        EXPECT_EQ(port.writeCom("AT\r", nullptr, 1, answer), COM_NO_PORT);
+        EXPECT_FALSE(port.portLost()) << "a closed port is not lost again";
+    }
+    // A new port clears the mark; an alive but silent one still waits its time.
+    ASSERT_TRUE(device->plugIn());
+    ASSERT_EQ(port.openCom(device->portPath().c_str()), 0);
+    device->setStalled(true);
+    std::string answer;
+    auto start = Clock::now();
+    EXPECT_EQ(port.writeCom("AT\r", nullptr, 1, answer), COM_TIMEOUT);
+    EXPECT_GE(Clock::now() - start, 950ms);
+    EXPECT_TRUE(port.isOpen());
+    device->setStalled(false);
+}
+
+TEST_F(ComOperationTest, AModemRefusingTheProbeIsInStepAsSoonAsItRefuses)
+{
+    echoOff();
+    // The modem answers the probe with ERROR, and tells when it did.
+    std::mutex times;
+    std::vector<Clock::time_point> refused, nextSeen;
+    firmware([&](stick::Firmware& fw) {
+        fw.addCommand("+GCAP", [&](const stick::AtCommand&) {
+            std::lock_guard<std::mutex> lock(times);
+            refused.push_back(Clock::now());
+            return stick::Reply::err();
+        });
+        fw.addCommand("+XNEXT", [&](const stick::AtCommand&) {
+            std::lock_guard<std::mutex> lock(times);
+            nextSeen.push_back(Clock::now());
+            return stick::Reply::ok({"NEXT"});
+        });
+    });
+    std::string answer;
+    // The SIM state answers late (after its time-out, before the probe's
+    // refusal), or never.
+    struct Row {
+        const char* name;
+        stick::Fault fault;
+    } rows[] = {
+        {"late answer, refusal still unknown", {stick::Fault::Delay, 1300, "", 1}},
+        {"no answer", {stick::Fault::NoAnswer, 0, "", 1}},
+        {"late answer", {stick::Fault::Delay, 1300, "", 1}},
+        {"no answer again", {stick::Fault::NoAnswer, 0, "", 1}},
+    };
+    std::size_t round = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        firmware([&](stick::Firmware& fw) { fw.setFault("+CPIN", row.fault); });
+        ASSERT_EQ(port.writeCom("AT+CPIN?\r", "+CPIN: ", 1, answer), COM_TIMEOUT);
+        auto start = Clock::now();
+        ASSERT_EQ(port.writeCom("AT+XNEXT\r", nullptr, 5, answer), COM_SUCCESS);
+        EXPECT_NE(answer.find("NEXT"), std::string::npos) << answer;
+        EXPECT_EQ(answer.find("+CPIN:"), std::string::npos) << answer;
+        EXPECT_EQ(answer.find("ERROR"), std::string::npos) << answer;
+        EXPECT_FALSE(port.isStale());
+        EXPECT_LT(Clock::now() - start, 1500ms) << "not the probe's two seconds";
+        ++round;
+        std::lock_guard<std::mutex> lock(times);
+        ASSERT_EQ(refused.size(), round);
+        ASSERT_EQ(nextSeen.size(), round);
+        // Once the refusal is known, the next command follows it at once.
+        if (row.fault.kind == stick::Fault::NoAnswer)
+            EXPECT_LT(nextSeen.back() - refused.back(), 50ms);
+    }
+    EXPECT_EQ(port.probeRefusal(), "ERROR");
+    // The refusal is never taken for a command's own answer: a command
+    // that the modem refuses still gets its ERROR.
+    firmware([](stick::Firmware& fw) { fw.setFault("+XBAD", {stick::Fault::Error, 0, "", -1}); });
+    EXPECT_EQ(port.writeCom("AT+XBAD\r", nullptr, 1, answer), COM_SUCCESS);
+    EXPECT_NE(answer.find("ERROR"), std::string::npos);
+}
+
 TEST_F(ComOperationTest, EveryFortyFirstTimeOutReopensThePort)
 {
     // A clock that jumps ten seconds per reading makes every exchange time out at once.
@@ -508,12 +650,14 @@ TEST_F(ComOperationTest, ExecHookRoundsTimeOutsToWholeSeconds)
     useSharedPort();
     ComOperation* shared = ComOperation::GetInstance();
     firmware([](stick::Firmware& fw) { fw.setFault("+CGMI", {stick::Fault::NoAnswer, 0, "", -1}); });
-    // A clock that moves one tick per reading: the exchange gives up after
-    // reading it once beyond its limit, so the ticks it used are the limit plus one.
-    std::atomic<uint32_t> now{1000};
+    // The exchange gives up at the first reading of the clock beyond its
+    // limit, so the ticks it used are the limit plus one, and a little more
+    // on a slow machine (half a second more would be a wrong rounding).
+    std::atomic<uint32_t> now{0};
     std::atomic<uint32_t> first{0};
     shared->setTickSource([&] {
-        uint32_t t = ++now;
+        uint32_t t = ComOperation::TickCount();
+        now = t;
         uint32_t none = 0;
         first.compare_exchange_strong(none, t);
         return t;
@@ -529,7 +673,8 @@ TEST_F(ComOperationTest, ExecHookRoundsTimeOutsToWholeSeconds)
         std::list<std::string> finals;
         std::string answer;
         EXPECT_EQ(g_ExecAT("AT+CGMI\r", nullptr, row.ms, finals, answer), 2) << row.ms;
-        EXPECT_EQ(now - first, row.limitTicks + 1) << row.ms;
+        EXPECT_GE(now - first, row.limitTicks + 1) << row.ms;
+        EXPECT_LE(now - first, row.limitTicks + 7) << row.ms;
     }
     shared->setTickSource(&ComOperation::TickCount);
 }

@@ -8,10 +8,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "APPShell.h"
 #include "Application.h"
+#include "BLPbItem.h"
 #include "ComOperation.h"
 #include "GUIThreadAgent.h"
 #include "NetworkOperator.h"
@@ -46,7 +49,7 @@ struct Seen {
 const QStringList kWatched = {
     MESSAGE_INIT_WORK_THREAD, MESSAGE_DEVICE_FIND,     MESSAGE_USB_UNPLUGGED,    MESSAGE_WILL_SLEEP,
     MESSAGE_WILL_AWAKE,       MESSAGE_CONNECT_STATUS,  MESSAGE_RPT_RECEIVE_SMS,  MESSAGE_RPT_RECEIVE_USSD,
-    MESSAGE_SMS_GET_LIST,     MESSAGE_NETWORK_GET_LIST, MESSAGE_SYSTEM_GET_EQUIPMENT_INFO,
+    MESSAGE_SMS_GET_LIST,     MESSAGE_NETWORK_GET_LIST, MESSAGE_SYSTEM_GET_EQUIPMENT_INFO, MESSAGE_PB_ADD_ITEM,
 };
 
 // The whole logic side on the main thread of the test: the agent, the real
@@ -251,7 +254,9 @@ TEST_F(WorkerEndToEnd, UnplugDuringASlowOperatorSearch)
     ASSERT_GE(list, 0);
     EXPECT_LT(list, status);
     EXPECT_LT(status, gone);
-    EXPECT_EQ(find(MESSAGE_NETWORK_GET_LIST)->code(), 30);
+    // The pulled stick's tty hangs up: the exchange ends with the lost port's result.
+    EXPECT_EQ(find(MESSAGE_NETWORK_GET_LIST)->code(), 1);
+    EXPECT_EQ(names().count(MESSAGE_USB_UNPLUGGED), 1);
     EXPECT_EQ(WorkNotification::GetValueObject(find(MESSAGE_CONNECT_STATUS)->answer).toInt(), 0);
     EXPECT_FALSE(g_APPShell->getIfDeviceFoundOK());
 
@@ -260,6 +265,77 @@ TEST_F(WorkerEndToEnd, UnplugDuringASlowOperatorSearch)
     sender.sendASyncWorkMessage(MESSAGE_SMS_GET_LIST);
     spinFor(500);
     EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(WorkerEndToEnd, APortThatGoesAwayIsARemovalOnceWithOrWithoutTheUsbNotice)
+{
+    // The whole stick pulled (the tty hangs up, then USB reports it gone),
+    // or only its tty gone (the firmware crashed, USB still shows it),
+    // during an operator search or a phonebook write that the modem never
+    // answers. Either way: the removal road once, within two seconds, and
+    // a later initialisation finds the stick again when its port is back.
+    struct Row {
+        const char* name;
+        const char* message;
+        QVariantMap request;
+        const char* command;
+        int sentMs; // the operator search waits 3 s before it asks the modem
+        bool wholeStick;
+    };
+    QVariantMap entry;
+    WorkNotification::SetValueObject(entry, QVariant::fromValue(BLPBNewItem{1, QStringLiteral("Ann"), "+4917012345"}));
+    Row rows[] = {
+        {"search, stick pulled", MESSAGE_NETWORK_GET_LIST, {}, "+COPS=?", 3500, true},
+        {"search, tty gone", MESSAGE_NETWORK_GET_LIST, {}, "+COPS=?", 3500, false},
+        {"phonebook write, stick pulled", MESSAGE_PB_ADD_ITEM, entry, "+CPBW", 300, true},
+        {"phonebook write, tty gone", MESSAGE_PB_ADD_ITEM, entry, "+CPBW", 300, false},
+    };
+    plug(stick::UsbStick::Mode::Modem);
+    ASSERT_EQ(init(), 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        firmware([&](stick::Firmware& fw) { fw.setFault(row.command, {stick::Fault::NoAnswer, 0, "", -1}); });
+        seen.clear();
+        ModuleOne page;
+        WorkNotification sender(&page, g_APPShell->getWorkRequester());
+        ASSERT_EQ(sender.sendASyncWorkMessage(row.message, row.request), 0);
+        spinFor(row.sentMs + 200);
+        ASSERT_LT(names().indexOf(row.message), 0) << "still waiting for the modem";
+        EXPECT_TRUE(stick->modem()->withFirmware([&](stick::Firmware& fw) {
+            return std::any_of(fw.received().begin(), fw.received().end(),
+                               [&](const std::string& line) { return line.find(row.command) != std::string::npos; });
+        })) << "the modem has the command";
+        auto pulled = std::chrono::steady_clock::now();
+        if (row.wholeStick)
+            stick->unplug();
+        else
+            stick->modem()->unplug();
+        ASSERT_TRUE(waitFor(MESSAGE_USB_UNPLUGGED, 1, 5000));
+        EXPECT_LT(std::chrono::steady_clock::now() - pulled, std::chrono::seconds(2));
+        spinFor(2500); // a removal notice or a tick that would run the road again
+        QStringList order = names();
+        SCOPED_TRACE(order.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(order.count(MESSAGE_USB_UNPLUGGED), 1);
+        EXPECT_EQ(order.count(MESSAGE_CONNECT_STATUS), 1);
+        EXPECT_LT(order.indexOf(row.message), order.indexOf(MESSAGE_CONNECT_STATUS));
+        EXPECT_LT(order.indexOf(MESSAGE_CONNECT_STATUS), order.indexOf(MESSAGE_USB_UNPLUGGED));
+        ASSERT_NE(find(row.message), nullptr);
+        EXPECT_NE(find(row.message)->code(), 0);
+        EXPECT_FALSE(g_APPShell->getIfDeviceFoundOK());
+        EXPECT_FALSE(ComOperation::GetInstance()->isOpen());
+
+        // Back: the whole stick plugged in again, or its tty come back.
+        if (row.wholeStick)
+            plug(stick::UsbStick::Mode::Modem);
+        else
+            ASSERT_TRUE(stick->modem()->plugIn());
+        seen.clear();
+        EXPECT_EQ(init(), 0);
+        EXPECT_TRUE(names().contains(MESSAGE_DEVICE_FIND));
+        ASSERT_EQ(sender.sendASyncWorkMessage(MESSAGE_SYSTEM_GET_EQUIPMENT_INFO), 0);
+        ASSERT_TRUE(waitFor(MESSAGE_SYSTEM_GET_EQUIPMENT_INFO));
+        EXPECT_EQ(find(MESSAGE_SYSTEM_GET_EQUIPMENT_INFO)->code(), 0);
+    }
 }
 
 TEST_F(WorkerEndToEnd, SleepWithTheLinkUpThenWake)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +12,8 @@
 
 #include "APPShell.h"
 #include "AppConfig.h"
+#include "BLParameters.h"
+#include "BLPbItem.h"
 #include "CNSFourImageButton.h"
 #include "ComOperation.h"
 #include "ConnectorController.h"
@@ -20,6 +23,8 @@
 #include "JourneySupport.h"
 #include "MainController.h"
 #include "NetworkOperator.h"
+#include "NotificationCenter.h"
+#include "PropertyList.h"
 #include "SMSController.h"
 #include "ShellSound.h"
 #include "ShellTestSupport.h"
@@ -27,9 +32,17 @@
 #include "SleepWake.h"
 #include "StatisticsController.h"
 #include "SystemFeature.h"
+#include "TrafficStatics.h"
 #include "UsbStick.h"
+#include "WorkNotification.h"
+#include "WorkerMessages.h"
 
 namespace {
+
+// A page sending its own requests to the worker.
+class ModuleOne : public QObject {
+    Q_OBJECT
+};
 
 // An unread DELIVER from +4917055555 ("keep me unread").
 const std::string kIncoming = "07919471000000F0040A9194715055550000425020900300400EEB72190E6A974175B7BC1C2603";
@@ -153,3 +166,101 @@ TEST_F(StatusBarJourney, TheBarFollowsDeviceNetworkConnectionAndMessages)
     EXPECT_FALSE(shell->smsIndicatorView()->isVisible());
     EXPECT_TRUE(shell->bearerLabel()->text().isEmpty());
 }
+
+namespace {
+
+// Today's booked traffic, as the statistics page reads it.
+uint64_t bookedToday()
+{
+    const QVariantMap days =
+        platform::PropertyList::readFile(AppConfig::getUserDataPath() + "/DateTraffics.plist").toMap();
+    const QVariantMap today = days.value(TrafficStatics::dayKey(QDateTime::currentDateTime())).toMap();
+    return today.value("NOROAMING RECEIVEBYTES").toULongLong() + today.value("ROAMING RECEIVEBYTES").toULongLong();
+}
+
+} // namespace
+
+TEST_F(StatusBarJourney, APulledStickIsNoDeviceAtOnceAndWorksAgainWhenPluggedBackIn)
+{
+    // The figures the Connect page last took, as the worker measured them.
+    QObject recorder;
+    BLConnectStatistics last;
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &recorder, QString::fromLatin1(MESSAGE_CONNECT_GET_STATISTICS), [&](const platform::Notification& n) {
+            const auto s = WorkNotification::GetValueObject(n.userInfo).value<BLConnectStatistics>();
+            if (s.nDurationSeconds != 0)
+                last = s;
+        });
+    auto ready = [&] {
+        return spin([&] {
+            const QString line = shell->statusText();
+            return connector->connectButton()->isEnabled() && !line.isEmpty() && line != qtTrId("IDS_INITIALIZING") &&
+                   line != qtTrId("IDS_NO_DEVICE") && line != qtTrId("IDS_NO_SERVICE");
+        });
+    };
+    ASSERT_TRUE(ready()) << shell->statusText().toStdString();
+    const QString operatorLine = shell->statusText();
+    ModuleOne contacts;
+    WorkNotification pageRequests(&contacts, g_APPShell->getWorkRequester());
+
+    for (const char* during : {"a phonebook write", "a connection"}) {
+        SCOPED_TRACE(during);
+        const bool online = std::string(during) == "a connection";
+        const uint64_t bookedBefore = bookedToday();
+        last = BLConnectStatistics();
+        if (online) {
+            QTest::mouseClick(connector->connectButton(), Qt::LeftButton);
+            ASSERT_TRUE(spin([&] { return shell->connectionView()->isVisible(); }));
+            ASSERT_TRUE(spin([&] {
+                counters->add("ecm0", 40000, 4000);
+                spinFor(60);
+                return last.nReceivedBytes >= 100000;
+            }));
+        } else {
+            // The SIM takes the entry and never answers.
+            stick->modem()->withFirmware([](stick::Firmware& fw) {
+                fw.setFault("+CPBW", {stick::Fault::NoAnswer, 0, "", -1});
+                return 0;
+            });
+            QVariantMap entry;
+            WorkNotification::SetValueObject(entry, QVariant::fromValue(BLPBNewItem{0, QStringLiteral("Ann"), "+4917012345"}));
+            ASSERT_EQ(pageRequests.sendASyncWorkMessage(MESSAGE_PB_ADD_ITEM, entry), 0);
+            ASSERT_TRUE(spin([&] {
+                return stick->modem()->withFirmware([](stick::Firmware& fw) {
+                    const auto& got = fw.received();
+                    return std::any_of(got.begin(), got.end(), [](const std::string& l) { return l.find("+CPBW") != std::string::npos; });
+                });
+            }));
+        }
+
+        QElapsedTimer sincePull;
+        sincePull.start();
+        stick->unplug();
+        ASSERT_TRUE(spin([&] { return shell->statusText() == qtTrId("IDS_NO_DEVICE"); }, 15000));
+        EXPECT_LT(sincePull.elapsed(), 2000);
+        spinFor(300);
+        // Nothing stays connected or waiting.
+        EXPECT_FALSE(shell->connectionView()->isVisible());
+        EXPECT_FALSE(shell->signalView()->isVisible());
+        EXPECT_NE(g_connectState.load(), 2);
+        EXPECT_EQ(connector->buttonTitleKey(), "IDS_CONNECT");
+        EXPECT_FALSE(connector->busyShown());
+        if (online) {
+            // The connection's bytes are booked, once.
+            EXPECT_EQ(bookedToday() - bookedBefore, last.nReceivedBytes);
+        }
+
+        // Plugged back in: the chain runs again up to the operator, and Connect works.
+        ASSERT_TRUE(stick->plugIn(stick::UsbStick::Mode::Modem));
+        system([](stick::SystemFeature& s) { s.linkUpDelayMs = 120; return 0; });
+        ASSERT_TRUE(ready()) << shell->statusText().toStdString();
+        EXPECT_EQ(shell->statusText(), operatorLine);
+        QTest::mouseClick(connector->connectButton(), Qt::LeftButton);
+        ASSERT_TRUE(spin([&] { return shell->connectionView()->isVisible(); }));
+        QTest::mouseClick(connector->connectButton(), Qt::LeftButton);
+        ASSERT_TRUE(spin([&] { return !shell->connectionView()->isVisible() && connector->connectButton()->isEnabled(); }));
+    }
+    platform::NotificationCenter::defaultCenter().removeObserver(&recorder);
+}
+
+#include "StatusBarJourneyTest.moc"

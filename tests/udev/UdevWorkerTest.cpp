@@ -3,6 +3,7 @@
 #include <umockdev.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
@@ -92,6 +93,8 @@ protected:
         UdevUsb::instance().stop();
         platform::Disks::setBackend(nullptr);
         qputenv("PATH", oldPath);
+        g_free(tty);
+        g_free(atInterface);
         g_free(usb);
         g_free(other);
         if (testbed != nullptr)
@@ -128,11 +131,29 @@ protected:
     void plugModemMode(const QString& portNode)
     {
         addUsb("0202", "6");
-        gchar* at = umockdev_testbed_add_device(testbed, "usb", "1-1:1.2", usb, "bInterfaceNumber", "02", nullptr,
-                                                "DEVTYPE", "usb_interface", nullptr);
+        g_free(atInterface);
+        atInterface = umockdev_testbed_add_device(testbed, "usb", "1-1:1.2", usb, "bInterfaceNumber", "02", nullptr,
+                                                  "DEVTYPE", "usb_interface", nullptr);
+        addTty(portNode);
+    }
+    // The stick's AT tty, behind its interface.
+    void addTty(const QString& portNode)
+    {
         QByteArray node = portNode.toUtf8();
-        g_free(umockdev_testbed_add_device(testbed, "tty", "ttyUSB2", at, nullptr, "DEVNAME", node.constData(), nullptr));
-        g_free(at);
+        g_free(tty);
+        tty = umockdev_testbed_add_device(testbed, "tty", "ttyUSB2", atInterface, nullptr, "DEVNAME", node.constData(),
+                                          nullptr);
+    }
+    QString publishedTarget() const
+    {
+        return QFileInfo(UdevUsb::instance().deviceFolder() + QLatin1Char('/') + UdevUsb::portName()).symLinkTarget();
+    }
+    int count(const char* name) const
+    {
+        int n = 0;
+        for (const auto& s : seen)
+            n += s.first == QLatin1String(name);
+        return n;
     }
     void plugDiskMode(const char* devnum = "5", const char* port = "1-1", const char* disc = "sr0")
     {
@@ -182,6 +203,8 @@ protected:
     UMockdevTestbed* testbed = nullptr;
     gchar* other = nullptr;
     gchar* usb = nullptr;
+    gchar* atInterface = nullptr;
+    gchar* tty = nullptr;
     QByteArray oldPath;
     Shell shellObject;
     QObject recorder;
@@ -285,5 +308,44 @@ INSTANTIATE_TEST_SUITE_P(
                    UdevUsb::Problem::ModeSwitchDenied},
         StuckStick{"NoWriteAccessToTheDeviceNode", 0, "", true, 0, UdevUsb::Problem::ModeSwitchDenied}),
     [](const ::testing::TestParamInfo<StuckStick>& info) { return std::string(info.param.name); });
+
+TEST_F(UdevWorker, AKnownSticksTtyThatGoesAndComesBackIsARemovalThenFoundAgain)
+{
+    // The stick stays on USB while its tty goes (its firmware restarted):
+    // the port hangs up, the removal road runs once, and the tty that udev
+    // shows again is published and initialised.
+    auto modem = std::make_unique<stick::SimulatedStick>(scratch.path().toStdString(), "A");
+    ASSERT_TRUE(modem->plugIn());
+    plugModemMode(QFileInfo(QString::fromStdString(modem->portPath())).canonicalFilePath());
+    ASSERT_TRUE(spinUntil([&] { return !publishedTarget().isEmpty(); }));
+    ASSERT_EQ(init(), 0);
+    ASSERT_TRUE(g_APPShell->getIfDeviceFoundOK());
+
+    // The worker's one-second poll meets the hang-up.
+    QElapsedTimer sinceGone;
+    sinceGone.start();
+    modem->unplug();
+    umockdev_testbed_remove_device(testbed, tty);
+    umockdev_testbed_uevent(testbed, other, "change");
+    ASSERT_TRUE(spinUntil([&] { return saw(MESSAGE_USB_UNPLUGGED); }, 5000));
+    EXPECT_LT(sinceGone.elapsed(), 2500);
+    EXPECT_FALSE(g_APPShell->getIfDeviceFoundOK());
+    EXPECT_FALSE(ComOperation::GetInstance()->isOpen());
+    spinFor(1500);
+    EXPECT_EQ(count(MESSAGE_USB_UNPLUGGED), 1);
+    EXPECT_TRUE(spinUntil([&] { return publishedTarget().isEmpty(); }));
+
+    // Back under a new node.
+    modem = std::make_unique<stick::SimulatedStick>(scratch.path().toStdString(), "B");
+    ASSERT_TRUE(modem->plugIn());
+    const QString node = QFileInfo(QString::fromStdString(modem->portPath())).canonicalFilePath();
+    addTty(node);
+    umockdev_testbed_uevent(testbed, tty, "add");
+    ASSERT_TRUE(spinUntil([&] { return publishedTarget() == node; }));
+    EXPECT_EQ(init(), 0);
+    EXPECT_EQ(count(MESSAGE_DEVICE_FIND), 2);
+    EXPECT_TRUE(ComOperation::GetInstance()->isOpen());
+    EXPECT_TRUE(g_APPShell->getIfDeviceFoundOK());
+}
 
 #include "UdevWorkerTest.moc"
