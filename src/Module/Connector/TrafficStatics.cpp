@@ -24,6 +24,31 @@ uint64_t counter(const QVariantMap& map, const char* name)
 // Property lists keep signed 64-bit integers; counts beyond that are not reached.
 QVariant number(uint64_t value) { return QVariant::fromValue(static_cast<qint64>(value)); }
 
+// The file is read at every query and booking, but parsed again only when its
+// bytes differ from the last read: years of records take far longer to parse
+// than to read and compare. Main thread only, as the store is.
+QVariant readRecordFile(const QString& path, platform::PropertyList::Result* result)
+{
+    static QString s_path;
+    static QByteArray s_bytes;
+    static QVariant s_value;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return platform::PropertyList::readFile(path, result); // says why
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return platform::PropertyList::readFile(path, result);
+    if (path == s_path && data == s_bytes && s_value.isValid()) {
+        *result = platform::PropertyList::Result{};
+        return s_value;
+    }
+    QVariant value = platform::PropertyList::fromData(data, result);
+    s_path = path;
+    s_bytes = result->ok() ? data : QByteArray();
+    s_value = result->ok() ? value : QVariant();
+    return value;
+}
+
 } // namespace
 
 TrafficStatics::TrafficStatics(AppConfig* config)
@@ -74,7 +99,7 @@ QVariantMap TrafficStatics::newDictionary() const
 QVariantMap TrafficStatics::getDateTrafficsDictionary()
 {
     platform::PropertyList::Result result;
-    const QVariant root = platform::PropertyList::readFile(_strDateTrafficsPath, &result);
+    const QVariant root = readRecordFile(_strDateTrafficsPath, &result);
     if (result.ok() && root.typeId() == QMetaType::QVariantMap) {
         m_fileWritable = true;
         return root.toMap();
@@ -137,30 +162,26 @@ QVariantList TrafficStatics::arrayDateStatisticsFromDate(const QDateTime& from, 
     const QString first = dayKey(from);
     const QString last = dayKey(to);
     _dictDateTraffics = getDateTrafficsDictionary();
-    QVariantMap days = _dictDateTraffics;
-    days.remove(key(kCreationTime));
+    const QVariantMap& days = _dictDateTraffics;
+    const QString creation = key(kCreationTime);
+    auto has = [&](const QString& day) { return day != creation && days.contains(day); };
 
     QVariantList result;
     auto entryOf = [&](const QString& day) { return QVariantMap{{day, days.value(day)}}; };
-    if (days.contains(first))
+    if (has(first))
         result.append(entryOf(first));
     if (first == last)
         return result;
-    if (days.contains(last))
-        result.append(entryOf(last));
-    for (auto it = days.constBegin(); it != days.constEnd(); ++it) {
-        const QString& day = it.key();
-        if (!(first < day && day < last))
-            continue;
-        qsizetype at = result.size();
-        for (qsizetype i = 0; i < result.size(); ++i) {
-            if (result[i].toMap().firstKey() > day) {
-                at = i;
-                break;
-            }
+    // The keys strictly between run in order in the map, each one sorts
+    // after the first day and before the last: they go between the two.
+    if (first < last) {
+        for (auto it = days.upperBound(first); it != days.constEnd() && it.key() < last; ++it) {
+            if (it.key() != creation)
+                result.append(QVariantMap{{it.key(), it.value()}});
         }
-        result.insert(at, entryOf(day));
     }
+    if (has(last))
+        result.append(entryOf(last));
     return result;
 }
 

@@ -162,6 +162,7 @@ private:
 
     void loadLocalList();
     void rebuildAllList();
+    void recordsChanged();
     void updateRecordIndication();
     bool checkFullState(int store) const;
     int localFreePlaces() const;
@@ -191,6 +192,7 @@ private:
 
     void addLocal(const QString& name, const QString& number, bool fromSheet);
     bool addLocalRecord(const QString& name, const QString& number);
+    bool addLocalRecords(const PBRecordList& records);
     void editLocal(const PBRecord& record, const QString& name, const QString& number);
     void deleteNextSim();
     void deleteLocalRows();
