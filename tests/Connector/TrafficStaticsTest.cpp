@@ -86,6 +86,16 @@ TEST_F(TrafficStore, EveryQuerySeesTheFileAsItIsNow)
     ASSERT_TRUE(platform::PropertyList::writeFile(this->file(), file).ok());
     ASSERT_EQ(QFileInfo(this->file()).size(), before);
     EXPECT_EQ(sentOn(noon), 7);
+    // A booking on the file read: the query after it answers as a parse of the file would.
+    ASSERT_TRUE(at(noon).updateDateStatisticsWithItem({1, 1, 1, 1, 0}, noon));
+    const QVariantList after = at(noon).arrayDateStatisticsFromDate(noon, noon);
+    ASSERT_EQ(after.size(), 1);
+    const QVariantMap parsed = onDisk().value("2026-12-18").toMap();
+    const QVariantMap answered = after.first().toMap().value("2026-12-18").toMap();
+    EXPECT_EQ(answered, parsed);
+    for (auto it = parsed.constBegin(); it != parsed.constEnd(); ++it)
+        EXPECT_EQ(answered.value(it.key()).typeId(), it.value().typeId()) << it.key().toStdString();
+    EXPECT_EQ(answered.value("NOROAMING SENDBYTES"), 8);
     // And a file made unreadable as a list is handled as before, not answered from memory.
     QFile damaged(this->file());
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));

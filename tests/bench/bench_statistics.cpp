@@ -87,6 +87,35 @@ BENCHMARK(BM_PeriodQueryAndTotals)
     ->Args({3, 1})->Args({12, 1})->Args({48, 1})
     ->Unit(benchmark::kMillisecond)->Complexity();
 
+// The query right after a booking changed the file (as at each disconnect):
+// the file is parsed again. Argument: the years the file holds.
+void BM_PeriodQueryAfterABooking(benchmark::State& state)
+{
+    const int years = static_cast<int>(state.range(0));
+    Fixture& fixture = fixtureOf(years);
+    if (!fixture.ok) {
+        state.SkipWithError("cannot write the records");
+        return;
+    }
+    const QDateTime from(kFirstDay, QTime(12, 0));
+    const QDateTime to(kFirstDay.addDays(daysOf(years) - 1), QTime(12, 0));
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TrafficStatics booking;
+        booking.updateDateStatisticsWithItem({1, 1, 0, 0, 0}, to);
+        state.ResumeTiming();
+        TrafficStatics store;
+        const QVariantList days = store.arrayDateStatisticsFromDate(from, to);
+        const StatisticsPeriod::Row sum = StatisticsPeriod::totals(days, true, 123456, 654321);
+        benchmark::DoNotOptimize(sum);
+        listed = days.size();
+    }
+    state.counters["days"] = static_cast<double>(listed);
+    state.SetComplexityN(daysOf(years));
+}
+BENCHMARK(BM_PeriodQueryAfterABooking)->Arg(3)->Arg(12)->Arg(30)->Arg(48)->Unit(benchmark::kMillisecond)->Complexity();
+
 void BM_ChartPaint(benchmark::State& state)
 {
     CNSLineChartView chart(QRectF(0, 0, 425, 276));

@@ -25,28 +25,59 @@ uint64_t counter(const QVariantMap& map, const char* name)
 QVariant number(uint64_t value) { return QVariant::fromValue(static_cast<qint64>(value)); }
 
 // The file is read at every query and booking, but parsed again only when its
-// bytes differ from the last read: years of records take far longer to parse
-// than to read and compare. Main thread only, as the store is.
+// bytes differ from the last read or the last booking's write: years of
+// records take far longer to parse than to read and compare. Main thread
+// only, as the store is.
+struct RecordFileCache {
+    QString path;
+    QByteArray bytes;
+    QVariant value;
+};
+
+RecordFileCache& recordFileCache()
+{
+    static RecordFileCache cache;
+    return cache;
+}
+
 QVariant readRecordFile(const QString& path, platform::PropertyList::Result* result)
 {
-    static QString s_path;
-    static QByteArray s_bytes;
-    static QVariant s_value;
+    RecordFileCache& cache = recordFileCache();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return platform::PropertyList::readFile(path, result); // says why
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return platform::PropertyList::readFile(path, result);
-    if (path == s_path && data == s_bytes && s_value.isValid()) {
+    if (path == cache.path && data == cache.bytes && cache.value.isValid()) {
         *result = platform::PropertyList::Result{};
-        return s_value;
+        return cache.value;
     }
     QVariant value = platform::PropertyList::fromData(data, result);
-    s_path = path;
-    s_bytes = result->ok() ? data : QByteArray();
-    s_value = result->ok() ? value : QVariant();
+    cache.path = path;
+    cache.bytes = result->ok() ? data : QByteArray();
+    cache.value = result->ok() ? value : QVariant();
     return value;
+}
+
+// After a booking wrote a dictionary read from the file with one day's
+// counters changed: what is on disk now parses back to that very dictionary
+// (its other values came from a parse, the new counters are 64-bit integers),
+// so the next query need not parse it.
+void rememberWritten(const QString& path, const QVariantMap& dictionary)
+{
+    RecordFileCache& cache = recordFileCache();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        cache = RecordFileCache{};
+        return;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        cache = RecordFileCache{};
+        return;
+    }
+    cache = RecordFileCache{path, data, dictionary};
 }
 
 } // namespace
@@ -100,8 +131,10 @@ QVariantMap TrafficStatics::getDateTrafficsDictionary()
 {
     platform::PropertyList::Result result;
     const QVariant root = readRecordFile(_strDateTrafficsPath, &result);
+    m_loadedFromFile = false;
     if (result.ok() && root.typeId() == QMetaType::QVariantMap) {
         m_fileWritable = true;
+        m_loadedFromFile = true;
         return root.toMap();
     }
     if (result.error == platform::PropertyList::Error::ReadFailed) {
@@ -154,7 +187,10 @@ bool TrafficStatics::updateDateStatisticsWithItem(const TrafficStaticsItem& item
     _dictDateTraffics.insert(day, entry);
     if (!m_fileWritable)
         return false;
-    return writeDateTrafficsToDictionary(_dictDateTraffics, _strDateTrafficsPath);
+    const bool written = writeDateTrafficsToDictionary(_dictDateTraffics, _strDateTrafficsPath);
+    if (written && m_loadedFromFile)
+        rememberWritten(_strDateTrafficsPath, _dictDateTraffics);
+    return written;
 }
 
 QVariantList TrafficStatics::arrayDateStatisticsFromDate(const QDateTime& from, const QDateTime& to)

@@ -82,5 +82,7 @@ private:
     QVariantMap _dictDateTraffics;
     // False while the file on disk could not be read: it is never overwritten then.
     bool m_fileWritable = true;
+    // The loaded dictionary is what the file held (not a fresh or in-memory one).
+    bool m_loadedFromFile = false;
     std::function<QDateTime()> m_clock;
 };
