@@ -40,15 +40,21 @@ RecordFileCache& recordFileCache()
     return cache;
 }
 
+bool readBytes(const QString& path, QByteArray& data)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    data = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
 QVariant readRecordFile(const QString& path, platform::PropertyList::Result* result)
 {
     RecordFileCache& cache = recordFileCache();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray data;
+    if (!readBytes(path, data))
         return platform::PropertyList::readFile(path, result); // says why
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return platform::PropertyList::readFile(path, result);
     if (path == cache.path && data == cache.bytes && cache.value.isValid()) {
         *result = platform::PropertyList::Result{};
         return cache.value;
@@ -67,17 +73,11 @@ QVariant readRecordFile(const QString& path, platform::PropertyList::Result* res
 void rememberWritten(const QString& path, const QVariantMap& dictionary)
 {
     RecordFileCache& cache = recordFileCache();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QByteArray data;
+    if (readBytes(path, data))
+        cache = RecordFileCache{path, data, dictionary};
+    else
         cache = RecordFileCache{};
-        return;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        cache = RecordFileCache{};
-        return;
-    }
-    cache = RecordFileCache{path, data, dictionary};
 }
 
 } // namespace
