@@ -657,25 +657,19 @@ std::string PacketKey(const TMsgPacket& p)
 
 } // namespace
 
-// The items of a table by SameMessage's fields, in table order, and the
-// (storage, index) places its packets hold.
-struct CSmsUtility::TableIndex {
-    std::unordered_map<std::string, std::vector<CMsgListTableItem*>> items;
-    std::set<std::pair<int, int>> places;
+CSmsUtility::TableIndex::TableIndex(std::list<CMsgListTableItem>& table)
+{
+    for (CMsgListTableItem& item : table)
+        addItem(item);
+}
 
-    explicit TableIndex(std::list<CMsgListTableItem>& table)
-    {
-        for (CMsgListTableItem& item : table)
-            addItem(item);
-    }
-    void addItem(CMsgListTableItem& item)
-    {
-        if (item.totalParts != 0)
-            items[ItemKey(item)].push_back(&item);
-        for (const CMsgListPacket& part : item.packets)
-            places.insert({item.storage, part.index});
-    }
-};
+void CSmsUtility::TableIndex::addItem(CMsgListTableItem& item)
+{
+    if (item.totalParts != 0)
+        items[ItemKey(item)].push_back(&item);
+    for (const CMsgListPacket& part : item.packets)
+        places.insert({item.storage, part.index});
+}
 
 int CSmsUtility::AddMsgItemToListTable(TMessageListItem& item, bool live, bool& added, int& listId, bool& moved,
                                        bool& replaced)

@@ -8,6 +8,8 @@
 #include <list>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ATResultCode.h"
@@ -351,8 +353,15 @@ public:
     int ReadMessageItem(int memory, int index, TMessageListItem& out);
     int AddMsgItemToListTable(TMessageListItem& item, bool live, bool& added, int& listId, bool& moved,
                               bool& replaced);
-    // Where a packet can join the table: kept over a whole list read.
-    struct TableIndex;
+    // Where a packet can join the table, kept over a whole list read: the
+    // items by the fields that make two packets parts of one message, in
+    // table order, and the (storage, index) places the packets hold.
+    struct TableIndex {
+        std::unordered_map<std::string, std::vector<CMsgListTableItem*>> items;
+        std::set<std::pair<int, int>> places;
+        explicit TableIndex(std::list<CMsgListTableItem>& table);
+        void addItem(CMsgListTableItem& item);
+    };
     int AddItemIntoListTable(const TMessageListItem& item, int listId, int& newListId);
     static void TMessageListItemToTMsgPacket(const TMessageListItem& item, TMsgPacket& out);
     static void MergePackets(const CMsgListTableItem& item, TSmsListItem& out);
