@@ -226,6 +226,15 @@ std::optional<Fault> Firmware::takeFault(const AtCommand& command)
     return std::nullopt;
 }
 
+std::vector<std::string> Firmware::receivedSince(std::size_t count) const
+{
+    const std::size_t first = m_receivedCount - m_received.size(); // the count before the window
+    const std::size_t from = count > first ? count - first : 0;
+    if (from >= m_received.size())
+        return {};
+    return {m_received.begin() + static_cast<std::ptrdiff_t>(from), m_received.end()};
+}
+
 void Firmware::runLine(const std::string& rawLine)
 {
     // Leading blanks are allowed; "AT" in either case starts a command line.
@@ -237,6 +246,9 @@ void Firmware::runLine(const std::string& rawLine)
         std::toupper(static_cast<unsigned char>(line[1])) != 'T')
         return; // not a command: a real modem ignores it
     m_received.push_back(line);
+    ++m_receivedCount;
+    if (m_received.size() > kReceivedWindow)
+        m_received.pop_front();
     std::string body = line.substr(2);
 
     std::vector<std::string> lines;

@@ -6,6 +6,7 @@
 // fault injection tests need.
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -176,8 +177,14 @@ public:
     int cmee() const { return m_cmee; }
     void factoryReset();
 
-    // Every command line received, for tests.
-    const std::vector<std::string>& received() const { return m_received; }
+    // The command lines received, for tests: the last kReceivedWindow of them,
+    // so a stick left running all day does not keep every command it was sent.
+    static constexpr std::size_t kReceivedWindow = 4096;
+    const std::deque<std::string>& received() const { return m_received; }
+    // How many were received in all, and those after the first count of them
+    // (as far as the window still holds them).
+    std::size_t receivedCount() const { return m_receivedCount; }
+    std::vector<std::string> receivedSince(std::size_t count) const;
 
 private:
     void runLine(const std::string& line);
@@ -215,7 +222,8 @@ private:
     bool m_compact = false;
     int m_chunk = 0;
     int m_gapMs = 0;
-    std::vector<std::string> m_received;
+    std::deque<std::string> m_received;
+    std::size_t m_receivedCount = 0;
 };
 
 // Numeric +CME ERROR codes of 3GPP TS 27.007 for the verbose texts.

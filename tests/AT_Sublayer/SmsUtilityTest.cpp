@@ -218,6 +218,26 @@ TEST_F(SmsScripted, ListSkipsUndecodableAndDuplicateEntries)
     EXPECT_TRUE(sms.ListLoaded());
 }
 
+TEST_F(SmsScripted, SecondCopiesAreDeletedMessageByMessageInListOrder)
+{
+    // Two read messages, each left at two indexes by a cut-off rewrite, interleaved.
+    const std::string kPduC = kPduA.substr(0, 28) + "1032" + kPduA.substr(32); // another sender
+    script.on("AT+CMGL=4\r", Framed({"+CMGL: 1,1,,39", kPduA, "+CMGL: 2,1,,39", kPduC, "+CMGL: 3,1,,39", kPduC,
+                                      "+CMGL: 4,1,,39", kPduA}));
+    std::list<TSmsListItem> list;
+    ASSERT_EQ(sms.SMSGetList(list), 0);
+    // SIM and ME were both listed (the same script answers both): one of each message in each.
+    ASSERT_EQ(list.size(), 4u);
+    std::vector<std::string> deletes;
+    for (const auto& c : script.commands()) {
+        if (c.rfind("AT+CMGD", 0) == 0)
+            deletes.push_back(c);
+    }
+    // The first message's copy first, though it comes later in the list.
+    EXPECT_EQ(deletes, (std::vector<std::string>{"AT+CMGD=4\r", "AT+CMGD=3\r", "AT+CMGD=4\r", "AT+CMGD=3\r"}));
+    EXPECT_NE(list.front().szAddress, std::string(std::next(list.begin())->szAddress));
+}
+
 TEST_F(SmsScripted, FailedSelectionSendsNoDelete)
 {
     script.on("AT+CMGL=4\r", Framed({"+CMGL: 3,1,,39", kPduA}));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "ConnectorTestSupport.h"
 #include "PropertyList.h"
@@ -65,6 +66,42 @@ TEST_F(TrafficStore, APeriodQueryReturnsTheDaysWithRecordsInOrderWithoutTheCreat
     EXPECT_EQ(store.arrayDateStatisticsFromDate(first, first).value(0).toMap().value("2026-12-01").toMap().value(
                   "NOROAMING SENDBYTES"),
               1);
+}
+
+TEST_F(TrafficStore, EveryQuerySeesTheFileAsItIsNow)
+{
+    TrafficStatics store = at(noon);
+    ASSERT_TRUE(store.updateDateStatisticsWithItem({1, 1, 1, 1, 0}, noon));
+    auto sentOn = [&](const QDateTime& day) {
+        return at(noon).arrayDateStatisticsFromDate(day, day).value(0).toMap().value(TrafficStatics::dayKey(day)).toMap().value(
+            "NOROAMING SENDBYTES");
+    };
+    EXPECT_EQ(sentOn(noon), 1);
+    // Rewritten by someone else to the very same length: the next query has the new figure.
+    QVariantMap file = onDisk();
+    QVariantMap day = file.value("2026-12-18").toMap();
+    day.insert("NOROAMING SENDBYTES", qint64(7));
+    file.insert("2026-12-18", day);
+    const qint64 before = QFileInfo(this->file()).size();
+    ASSERT_TRUE(platform::PropertyList::writeFile(this->file(), file).ok());
+    ASSERT_EQ(QFileInfo(this->file()).size(), before);
+    EXPECT_EQ(sentOn(noon), 7);
+    // A booking on the file read: the query after it answers as a parse of the file would.
+    ASSERT_TRUE(at(noon).updateDateStatisticsWithItem({1, 1, 1, 1, 0}, noon));
+    const QVariantList after = at(noon).arrayDateStatisticsFromDate(noon, noon);
+    ASSERT_EQ(after.size(), 1);
+    const QVariantMap parsed = onDisk().value("2026-12-18").toMap();
+    const QVariantMap answered = after.first().toMap().value("2026-12-18").toMap();
+    EXPECT_EQ(answered, parsed);
+    for (auto it = parsed.constBegin(); it != parsed.constEnd(); ++it)
+        EXPECT_EQ(answered.value(it.key()).typeId(), it.value().typeId()) << it.key().toStdString();
+    EXPECT_EQ(answered.value("NOROAMING SENDBYTES"), 8);
+    // And a file made unreadable as a list is handled as before, not answered from memory.
+    QFile damaged(this->file());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a property list");
+    damaged.close();
+    EXPECT_FALSE(sentOn(noon).isValid());
 }
 
 TEST_F(TrafficStore, ADamagedFileIsMovedAsideBeforeANewOneIsMade)

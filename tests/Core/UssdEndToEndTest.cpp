@@ -45,9 +45,10 @@ TEST_F(UssdEndToEnd, DialogueAndCancel)
     EXPECT_FALSE(device->withFirmware([](stick::Firmware& fw) { return fw.feature<stick::UssdFeature>().sessionOpen(); }));
     auto received = device->withFirmware([](stick::Firmware& fw) { return fw.received(); });
     EXPECT_EQ(received.back(), "AT+CUSD=2");
+    const std::size_t count = device->withFirmware([](stick::Firmware& fw) { return fw.receivedCount(); });
 
     EXPECT_EQ(layer->SendUssdCmd(L"*100#\u20ac"), 1);
-    EXPECT_EQ(device->withFirmware([](stick::Firmware& fw) { return fw.received().size(); }), received.size());
+    EXPECT_EQ(device->withFirmware([](stick::Firmware& fw) { return fw.receivedCount(); }), count);
 }
 
 TEST_F(UssdEndToEnd, NetworkStringInTheCharacterSetOrAsHex)

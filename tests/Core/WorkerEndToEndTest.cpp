@@ -347,14 +347,14 @@ TEST_F(WorkerEndToEnd, SleepWithTheLinkUpThenWake)
     std::list<std::string> finals;
     ASSERT_EQ(g_ExecAT("AT+ECM=1,1,\"web\",4,0\r", nullptr, 2000, finals, answer), 0);
     g_connectState = 2;
-    std::size_t before = stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.received().size(); });
+    std::size_t before = stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.receivedCount(); });
 
     platform::SleepWake::raiseWillSleep();
     // The ECM link went down on the stick before the reset and the sleep notice.
-    auto received = stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.received(); });
+    auto received = stick->modem()->withFirmware([&](stick::Firmware& fw) { return fw.receivedSince(before); });
     bool down = false;
-    for (std::size_t i = before; i < received.size(); ++i)
-        down = down || received[i].rfind("AT+ECM=0", 0) == 0;
+    for (const std::string& line : received)
+        down = down || line.rfind("AT+ECM=0", 0) == 0;
     EXPECT_TRUE(down);
     EXPECT_FALSE(stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.feature<stick::SystemFeature>().linkUp(); }));
     EXPECT_FALSE(ComOperation::GetInstance()->isOpen());
@@ -398,11 +398,11 @@ TEST_F(WorkerEndToEnd, QuitWithAutoConnectOnLeavesTheLinkUp)
     ASSERT_EQ(init(), 0);
     g_APPShell->setAutoConnect(true);
     g_connectState = 2;
-    std::size_t before = stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.received().size(); });
+    std::size_t before = stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.receivedCount(); });
     platform::NotificationCenter::defaultCenter().post(platform::Application::kWillTerminate);
-    auto received = stick->modem()->withFirmware([](stick::Firmware& fw) { return fw.received(); });
-    for (std::size_t i = before; i < received.size(); ++i)
-        EXPECT_NE(received[i].rfind("AT+ECM=0", 0), 0u) << received[i];
+    auto received = stick->modem()->withFirmware([&](stick::Firmware& fw) { return fw.receivedSince(before); });
+    for (const std::string& line : received)
+        EXPECT_NE(line.rfind("AT+ECM=0", 0), 0u) << line;
     EXPECT_FALSE(ComOperation::GetInstance()->isOpen());
 }
 

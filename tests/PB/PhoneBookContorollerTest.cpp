@@ -567,6 +567,79 @@ TEST_F(Page, AResetFreesEverythingAndTheNextStartAnnouncesANewService)
     EXPECT_EQ(page->localRecords().size(), 1);
 }
 
+TEST_F(Page, AHolderOfTheLookupServiceSeesEveryChangeOfTheContacts)
+{
+    seedSim({{1, "01701234567", "Sim Anna"}});
+    writeLocal({{"Dora", "03011112222"}});
+    ASSERT_TRUE(startPage());
+    const std::shared_ptr<PhoneBookService> service = page->service();
+    ASSERT_NE(service, nullptr);
+    auto nameOf = [&](const char* number) { return service->fuzzyQueryNameByNumber(number, false, false); };
+    // Asked first, so that what the service read of the lists is already there.
+    EXPECT_EQ(nameOf("03011112222"), "Dora");
+    EXPECT_EQ(nameOf("04049998888"), "");
+
+    page->storeList()->selectItemByIndex(PB_STORE_LOCAL);
+    click(page->newButton());
+    type(page->nameField(), "Emil");
+    type(page->numberField(), "04049998888");
+    click(page->editOKButton());
+    EXPECT_EQ(nameOf("04049998888"), "Emil") << "an added contact";
+
+    selectRows({0});
+    click(page->editButton());
+    type(page->nameField(), "Dorothea");
+    click(page->editOKButton());
+    EXPECT_EQ(nameOf("03011112222"), "Dorothea") << "an edited contact";
+
+    page->storeList()->selectItemByIndex(PB_STORE_SIM);
+    selectRows({0});
+    click(page->editButton());
+    type(page->nameField(), "Sim Anne");
+    click(page->editOKButton());
+    EXPECT_TRUE(spinUntil([&] { return nameOf("01701234567") == "Sim Anne"; })) << "an edited SIM contact";
+
+    page->storeList()->selectItemByIndex(PB_STORE_LOCAL);
+    selectRows({1});
+    click(page->deleteButton());
+    ASSERT_TRUE(answerBox(true));
+    EXPECT_EQ(nameOf("04049998888"), "") << "a deleted contact";
+
+    page->reset();
+    EXPECT_EQ(nameOf("03011112222"), "") << "the lists emptied by a reset";
+}
+
+TEST_F(Page, CopyingSimContactsToTheComputerWritesOnceOrNotAtAll)
+{
+    seedSim({{1, "0301", "A"}, {2, "0302", "B"}, {3, "0303", "C"}});
+    writeLocal({{"Dora", "0404"}});
+    ASSERT_TRUE(startPage());
+    int updates = 0;
+    QObject observer;
+    platform::NotificationCenter::defaultCenter().addObserver(&observer, QStringLiteral("PHONEBOOK_UPDATE"),
+                                                              [&](const platform::Notification&) { ++updates; });
+    // The write cannot succeed: the copy adds nothing and says so.
+    QTemporaryDir blocker;
+    QFile plain(blocker.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    page->localFile().setPath(blocker.filePath("plain/LocalPhoneBook.plist"));
+    selectRows({0, 1, 2});
+    page->copyToPcAction()->trigger();
+    EXPECT_EQ(page->lastMessage(), "IDS_FAIL_TO_ADD_CONTACT");
+    EXPECT_EQ(texts(page->localRecords()), QStringList({"Dora|0404"}));
+    EXPECT_EQ(updates, 0);
+    closeBoxes();
+
+    // Once it can: all three in one write, and the SMS page is told once.
+    page->localFile().setPath(localPath());
+    selectRows({0, 1, 2});
+    page->copyToPcAction()->trigger();
+    EXPECT_EQ(localOnDisk(), QStringList({"Dora|0404", "A|0301", "B|0302", "C|0303"}));
+    EXPECT_EQ(updates, 1);
+    platform::NotificationCenter::defaultCenter().removeObserver(&observer);
+}
+
 } // namespace
 
 TEST_F(Page, ASimListArrivingDuringASearchIsSearchedAtOnce)

@@ -85,13 +85,15 @@ TEST(PhoneBookService, AnswersFollowThePagesListsWithoutCopying)
     PhoneBookService service;
     lists.attach(service);
     EXPECT_EQ(service.fuzzyQueryNameByNumber("12345678", false, false), "Anna");
-    // Changed in place, and a record added: the next answer sees both.
+    // Changed in place, and a record added, as the page tells: the next answer sees both.
     lists.sim.first()->insert(kPBName, QStringLiteral("Anne"));
     lists.local.append(PBMakeRecord("Otto", "0301234567", PB_STORE_LOCAL));
     lists.all = lists.sim + lists.me + lists.local;
+    service.recordsChanged();
     EXPECT_EQ(service.fuzzyQueryNameByNumber("12345678", false, false), "Anne");
     EXPECT_EQ(service.findFristRecordNumberByName("Otto"), "0301234567");
     lists.all.clear();
+    service.recordsChanged();
     EXPECT_EQ(service.fuzzyQueryNameByNumber("12345678", false, false), "");
 }
 

@@ -1,5 +1,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -359,6 +360,62 @@ TEST_F(Page, DeletingARunOfLocalAndModemMessagesStopsAtAnError)
     EXPECT_EQ(worker.names(from).back(), QString::fromLatin1(MESSAGE_SMS_GET_STORAGE_STATE));
     SMSStorage reread;
     EXPECT_TRUE(reread.getOutBoxList().isEmpty());
+}
+
+namespace {
+
+// Archive messages kept on the computer, written to the store before the page starts.
+void seedArchive(int count)
+{
+    SMSStorage seed;
+    for (int i = 1; i <= count; ++i)
+        seed.getAchieveBoxList().append(MessageItem::createMessageItem({kBob}, QStringLiteral("kept %1").arg(i), QString(),
+                                                                      QStringLiteral("LOCAL"), at(i), 0,
+                                                                      QStringLiteral("ACHIVEBOX")));
+    ASSERT_EQ(seed.saveMessageData(), 0);
+}
+
+} // namespace
+
+TEST_F(Page, DeletingLocalMessagesOnlyAsksTheModemNothing)
+{
+    seedArchive(3);
+    start();
+    page->setCurrentBoxType(SMSController::kArchive);
+    page->selectRows({0, 1, 2});
+    const std::size_t from = worker.requests.size();
+    page->deleteSheetDidEnd(nullptr, 1, QVariant());
+    ASSERT_TRUE(spinUntil([&] { return page->boxList(SMSController::kArchive).isEmpty(); }, 2000));
+    spinFor(20);
+    EXPECT_EQ(worker.names(from), QStringList()) << "local messages take no room on the modem";
+    EXPECT_TRUE(SMSStorage().getAchieveBoxList().isEmpty());
+    EXPECT_TRUE(messageTexts().isEmpty());
+}
+
+TEST_F(Page, ADeletionWhoseStoreWriteFailsLeavesTheFileWholeAndSaysSo)
+{
+    seedArchive(3);
+    start();
+    page->setCurrentBoxType(SMSController::kArchive);
+    page->selectRows({0, 1, 2});
+    const QString path = SMSStorage().path();
+    page->deleteSheetDidEnd(nullptr, 1, QVariant());
+    // From here on the store cannot be written: the file is kept aside and a
+    // folder stands in its place until the deletion has ended.
+    const QString kept = path + QStringLiteral(".kept");
+    ASSERT_TRUE(QFile::rename(path, kept));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/blocker")));
+    ASSERT_TRUE(spinUntil([&] { return page->boxList(SMSController::kArchive).isEmpty(); }, 2000));
+    spinFor(20);
+    EXPECT_TRUE(messageTexts().contains(
+        QStringLiteral("Your messages could not be saved on this computer. They are kept and saving will be tried again.")));
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    ASSERT_TRUE(QFile::rename(kept, path));
+    // The file holds all of the action or none of it, never a part.
+    EXPECT_EQ(SMSStorage().getAchieveBoxList().size(), 3);
+    // The removals wait in memory for the next write.
+    ASSERT_EQ(page->store()->saveMessageData(), 0);
+    EXPECT_TRUE(SMSStorage().getAchieveBoxList().isEmpty());
 }
 
 TEST_F(Page, CancellingADeletionStopsAfterTheMessageInProgress)

@@ -1,7 +1,10 @@
-// SMS codec throughput (messages per second) and the full list read of 255
-// stored messages on the pty against the simulated stick.
+// SMS codec throughput (messages per second) and the full list read of 64,
+// 255 and 1020 different stored messages on the pty against the simulated
+// stick (the growth is printed as the fitted order).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -73,17 +76,33 @@ BENCHMARK(BM_EncodeGsm7);
 BENCHMARK(BM_EncodeUcs2);
 BENCHMARK(BM_EncodeConcatenated3);
 
-void BM_SMSGetList255(benchmark::State& state)
+// kGsm with another originator: its last four digits are the number given.
+std::string GsmFrom(int n)
 {
+    char digits[5];
+    std::snprintf(digits, sizeof digits, "%04d", n % 10000);
+    std::string pdu = kGsm;
+    // The address is in swapped semi-octets: "3254" holds the digits 2345.
+    const std::string octets = {digits[1], digits[0], digits[3], digits[2]};
+    return pdu.replace(28, 4, octets);
+}
+
+// Argument: the messages stored (the SIM takes up to 255, the modem memory the rest).
+void BM_SMSGetList(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
     char tmpl[] = "/tmp/netdeck-bench-XXXXXX";
     std::string folder = mkdtemp(tmpl);
     auto device = std::make_unique<stick::SimulatedStick>(folder);
     device->plugIn();
-    device->withFirmware([](stick::Firmware& fw) {
+    device->withFirmware([count](stick::Firmware& fw) {
         auto& sms = fw.feature<stick::SmsFeature>();
         sms.sim.capacity = 255;
-        for (int i = 0; i < 255; ++i)
-            sms.store("SM", kGsm, stick::TpduLengthOf(kGsm), 1); // read: no rewrite
+        sms.me.capacity = std::max(100, count - 255);
+        for (int i = 0; i < count; ++i) {
+            const std::string pdu = GsmFrom(i);
+            sms.store(i < 255 ? "SM" : "ME", pdu, stick::TpduLengthOf(pdu), 1); // read: no rewrite
+        }
         return 0;
     });
     ComOperation::GetInstance()->openCom(device->portPath().c_str());
@@ -96,15 +115,16 @@ void BM_SMSGetList255(benchmark::State& state)
     layer->SMSInit();
     for (auto _ : state) {
         std::list<TSmsListItem> list;
-        if (layer->SMSGetList(list) != 0 || list.size() != 255)
+        if (layer->SMSGetList(list) != 0 || list.size() != static_cast<std::size_t>(count))
             state.SkipWithError("list failed");
     }
+    state.SetComplexityN(count);
     ATSubLayer_DestroyInstance(layer);
     ComOperation::GetInstance()->reset();
     device.reset();
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SMSGetList255)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SMSGetList)->Arg(64)->Arg(255)->Arg(1020)->UseRealTime()->Unit(benchmark::kMillisecond)->Complexity();
 
 } // namespace
 

@@ -1,11 +1,13 @@
-// The statistics page: a period query over three years of daily records with
-// its totals, and one paint of the speed chart with a full window of samples.
+// The statistics page: a period query over 3, 12 and 48 years of daily records
+// with its totals (the growth is printed as the fitted order), and one paint of
+// the speed chart with a full window of samples.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <map>
 #include <memory>
 
 #include "CNSLineChartView.h"
@@ -14,18 +16,19 @@
 
 namespace {
 
-constexpr int kDays = 3 * 365 + 1;
-const QDate kFirstDay(2024, 1, 1);
+const QDate kFirstDay(1990, 1, 1);
 
 QVariant number(qint64 value) { return QVariant::fromValue(value); }
 
-// A home of its own holding three years of daily records.
+int daysOf(int years) { return int(kFirstDay.daysTo(kFirstDay.addYears(years))); }
+
+// A home of its own holding that many years of daily records.
 struct Fixture {
-    Fixture()
+    explicit Fixture(int years)
     {
         qputenv("HOME", home.path().toUtf8());
         QVariantMap file{{QStringLiteral("CREATION_TIME"), QDateTime(kFirstDay, QTime(8, 0))}};
-        for (int d = 0; d < kDays; ++d) {
+        for (int d = 0; d < daysOf(years); ++d) {
             const qint64 base = 1000000 + d * 997;
             file.insert(kFirstDay.addDays(d).toString(Qt::ISODate),
                         QVariantMap{{QStringLiteral("NOROAMING SENDBYTES"), number(base)},
@@ -40,15 +43,26 @@ struct Fixture {
     bool ok = false;
 };
 
-// Argument: the days in the period (the file always holds three years).
+Fixture& fixtureOf(int years)
+{
+    static std::map<int, std::unique_ptr<Fixture>> fixtures;
+    std::unique_ptr<Fixture>& f = fixtures[years];
+    if (f == nullptr)
+        f = std::make_unique<Fixture>(years);
+    qputenv("HOME", f->home.path().toUtf8());
+    return *f;
+}
+
+// Arguments: the years the file holds, the days in the period (0: all of them).
 void BM_PeriodQueryAndTotals(benchmark::State& state)
 {
-    static Fixture fixture;
+    const int years = static_cast<int>(state.range(0));
+    Fixture& fixture = fixtureOf(years);
     if (!fixture.ok) {
         state.SkipWithError("cannot write the records");
         return;
     }
-    const int wanted = static_cast<int>(state.range(0));
+    const int wanted = state.range(1) == 0 ? daysOf(years) : static_cast<int>(state.range(1));
     const QDateTime from(kFirstDay, QTime(12, 0));
     const QDateTime to(kFirstDay.addDays(wanted - 1), QTime(12, 0));
     qsizetype listed = 0;
@@ -62,9 +76,45 @@ void BM_PeriodQueryAndTotals(benchmark::State& state)
     if (listed != wanted)
         state.SkipWithError("the query lost days");
     state.counters["days"] = static_cast<double>(listed);
+    state.SetComplexityN(daysOf(years));
 }
-// The whole three years; one day (what reading the file costs alone).
-BENCHMARK(BM_PeriodQueryAndTotals)->Arg(kDays)->Arg(1)->Unit(benchmark::kMillisecond);
+// The whole file at 1x, 4x and 16x; the aim is below 50 ms at 30 years.
+BENCHMARK(BM_PeriodQueryAndTotals)
+    ->Args({3, 0})->Args({12, 0})->Args({30, 0})->Args({48, 0})
+    ->Unit(benchmark::kMillisecond)->Complexity();
+// One day out of each file: what reading the file costs alone.
+BENCHMARK(BM_PeriodQueryAndTotals)
+    ->Args({3, 1})->Args({12, 1})->Args({48, 1})
+    ->Unit(benchmark::kMillisecond)->Complexity();
+
+// The query right after a booking changed the file (as at each disconnect):
+// the file is parsed again. Argument: the years the file holds.
+void BM_PeriodQueryAfterABooking(benchmark::State& state)
+{
+    const int years = static_cast<int>(state.range(0));
+    Fixture& fixture = fixtureOf(years);
+    if (!fixture.ok) {
+        state.SkipWithError("cannot write the records");
+        return;
+    }
+    const QDateTime from(kFirstDay, QTime(12, 0));
+    const QDateTime to(kFirstDay.addDays(daysOf(years) - 1), QTime(12, 0));
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TrafficStatics booking;
+        booking.updateDateStatisticsWithItem({1, 1, 0, 0, 0}, to);
+        state.ResumeTiming();
+        TrafficStatics store;
+        const QVariantList days = store.arrayDateStatisticsFromDate(from, to);
+        const StatisticsPeriod::Row sum = StatisticsPeriod::totals(days, true, 123456, 654321);
+        benchmark::DoNotOptimize(sum);
+        listed = days.size();
+    }
+    state.counters["days"] = static_cast<double>(listed);
+    state.SetComplexityN(daysOf(years));
+}
+BENCHMARK(BM_PeriodQueryAfterABooking)->Arg(3)->Arg(12)->Arg(30)->Arg(48)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_ChartPaint(benchmark::State& state)
 {

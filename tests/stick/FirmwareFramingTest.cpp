@@ -153,3 +153,20 @@ TEST(SimulatedStickPty, AnswersOnThePublishedPort)
     }
     std::filesystem::remove_all(folder);
 }
+
+TEST(FirmwareFraming, KeepsOnlyARecentWindowOfTheCommandsReceived)
+{
+    FirmwareHarness h;
+    const std::size_t sent = stick::Firmware::kReceivedWindow + 10;
+    for (std::size_t i = 0; i < sent; ++i)
+        h.send("AT+CSQ=" + std::to_string(i) + "\r");
+    EXPECT_EQ(h.firmware.receivedCount(), sent);
+    ASSERT_EQ(h.firmware.received().size(), stick::Firmware::kReceivedWindow);
+    EXPECT_EQ(h.firmware.received().front(), "AT+CSQ=10");
+    EXPECT_EQ(h.firmware.received().back(), "AT+CSQ=" + std::to_string(sent - 1));
+    // By count: the last two, and nothing for what the window no longer holds.
+    EXPECT_EQ(h.firmware.receivedSince(sent - 2),
+              (std::vector<std::string>{"AT+CSQ=" + std::to_string(sent - 2), "AT+CSQ=" + std::to_string(sent - 1)}));
+    EXPECT_EQ(h.firmware.receivedSince(sent).size(), 0u);
+    EXPECT_EQ(h.firmware.receivedSince(0).size(), stick::Firmware::kReceivedWindow);
+}

@@ -25,6 +25,62 @@ uint64_t counter(const QVariantMap& map, const char* name)
 // Property lists keep signed 64-bit integers; counts beyond that are not reached.
 QVariant number(uint64_t value) { return QVariant::fromValue(static_cast<qint64>(value)); }
 
+// The file is read at every query and booking, but parsed again only when its
+// bytes differ from the last read or the last booking's write: years of
+// records take far longer to parse than to read and compare. Main thread
+// only, as the store is.
+struct RecordFileCache {
+    QString path;
+    QByteArray bytes;
+    QVariant value;
+};
+
+RecordFileCache& recordFileCache()
+{
+    static RecordFileCache cache;
+    return cache;
+}
+
+bool readBytes(const QString& path, QByteArray& data)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    data = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+QVariant readRecordFile(const QString& path, platform::PropertyList::Result* result)
+{
+    RecordFileCache& cache = recordFileCache();
+    QByteArray data;
+    if (!readBytes(path, data))
+        return platform::PropertyList::readFile(path, result); // says why
+    if (path == cache.path && data == cache.bytes && cache.value.isValid()) {
+        *result = platform::PropertyList::Result{};
+        return cache.value;
+    }
+    QVariant value = platform::PropertyList::fromData(data, result);
+    cache.path = path;
+    cache.bytes = result->ok() ? data : QByteArray();
+    cache.value = result->ok() ? value : QVariant();
+    return value;
+}
+
+// After a booking wrote a dictionary read from the file with one day's
+// counters changed: what is on disk now parses back to that very dictionary
+// (its other values came from a parse, the new counters are 64-bit integers),
+// so the next query need not parse it.
+void rememberWritten(const QString& path, const QVariantMap& dictionary)
+{
+    RecordFileCache& cache = recordFileCache();
+    QByteArray data;
+    if (readBytes(path, data))
+        cache = RecordFileCache{path, data, dictionary};
+    else
+        cache = RecordFileCache{};
+}
+
 } // namespace
 
 TrafficStatics::TrafficStatics(AppConfig* config)
@@ -75,9 +131,11 @@ QVariantMap TrafficStatics::newDictionary() const
 QVariantMap TrafficStatics::getDateTrafficsDictionary()
 {
     platform::PropertyList::Result result;
-    const QVariant root = platform::PropertyList::readFile(_strDateTrafficsPath, &result);
+    const QVariant root = readRecordFile(_strDateTrafficsPath, &result);
+    m_loadedFromFile = false;
     if (result.ok() && root.typeId() == QMetaType::QVariantMap) {
         m_fileWritable = true;
+        m_loadedFromFile = true;
         return root.toMap();
     }
     if (result.error == platform::PropertyList::Error::ReadFailed) {
@@ -132,8 +190,11 @@ bool TrafficStatics::updateDateStatisticsWithItem(const TrafficStaticsItem& item
     _dictDateTraffics.insert(day, entry);
     if (!m_fileWritable)
         return false;
-    m_unsaved = !writeDateTrafficsToDictionary(_dictDateTraffics, _strDateTrafficsPath);
-    return !m_unsaved;
+    const bool written = writeDateTrafficsToDictionary(_dictDateTraffics, _strDateTrafficsPath);
+    m_unsaved = !written;
+    if (written && m_loadedFromFile)
+        rememberWritten(_strDateTrafficsPath, _dictDateTraffics);
+    return written;
 }
 
 QVariantList TrafficStatics::arrayDateStatisticsFromDate(const QDateTime& from, const QDateTime& to)
@@ -141,30 +202,26 @@ QVariantList TrafficStatics::arrayDateStatisticsFromDate(const QDateTime& from, 
     const QString first = dayKey(from);
     const QString last = dayKey(to);
     _dictDateTraffics = getDateTrafficsDictionary();
-    QVariantMap days = _dictDateTraffics;
-    days.remove(key(kCreationTime));
+    const QVariantMap& days = _dictDateTraffics;
+    const QString creation = key(kCreationTime);
+    auto has = [&](const QString& day) { return day != creation && days.contains(day); };
 
     QVariantList result;
     auto entryOf = [&](const QString& day) { return QVariantMap{{day, days.value(day)}}; };
-    if (days.contains(first))
+    if (has(first))
         result.append(entryOf(first));
     if (first == last)
         return result;
-    if (days.contains(last))
-        result.append(entryOf(last));
-    for (auto it = days.constBegin(); it != days.constEnd(); ++it) {
-        const QString& day = it.key();
-        if (!(first < day && day < last))
-            continue;
-        qsizetype at = result.size();
-        for (qsizetype i = 0; i < result.size(); ++i) {
-            if (result[i].toMap().firstKey() > day) {
-                at = i;
-                break;
-            }
+    // The keys strictly between run in order in the map, each one sorts
+    // after the first day and before the last: they go between the two.
+    if (first < last) {
+        for (auto it = days.upperBound(first); it != days.constEnd() && it.key() < last; ++it) {
+            if (it.key() != creation)
+                result.append(QVariantMap{{it.key(), it.value()}});
         }
-        result.insert(at, entryOf(day));
     }
+    if (has(last))
+        result.append(entryOf(last));
     return result;
 }
 

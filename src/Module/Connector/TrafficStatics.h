@@ -84,5 +84,7 @@ private:
     bool m_fileWritable = true;
     // The last booking could not be written: the next one starts from memory.
     bool m_unsaved = false;
+    // The loaded dictionary is what the file held (not a fresh or in-memory one).
+    bool m_loadedFromFile = false;
     std::function<QDateTime()> m_clock;
 };

@@ -6,14 +6,35 @@ void CPBSearcher::registGetRecordsCallBack(GetRecordsCallBack callBack, void* co
 {
     m_callBack = callBack;
     m_context = context;
+    m_stale = true;
 }
 
 bool CPBSearcher::refill()
 {
-    m_pairs.clear();
-    if (m_callBack == nullptr)
+    if (m_callBack == nullptr) {
+        m_pairs.clear();
+        m_namedByNumber.clear();
+        m_byTail.clear();
+        m_nameCount.clear();
+        m_stale = true;
         return false;
+    }
+    if (!m_stale)
+        return true;
+    m_pairs.clear();
+    m_namedByNumber.clear();
+    m_byTail.clear();
+    m_nameCount.clear();
     m_callBack(m_pairs, m_context);
+    for (std::size_t i = 0; i < m_pairs.size(); ++i) {
+        const auto& [name, number] = m_pairs[i];
+        ++m_nameCount[name];
+        if (!name.empty())
+            m_namedByNumber[number].push_back(i);
+        if (number.size() >= kTailLength)
+            m_byTail[number.substr(number.size() - kTailLength)].push_back(i);
+    }
+    m_stale = false;
     return true;
 }
 
@@ -31,29 +52,27 @@ void CPBSearcher::searchContactName(const std::string& number, std::wstring& nam
     name.clear();
     if (!refill())
         return;
-    if (unique) {
-        std::size_t holders = 0, namesakes = 0;
-        for (const auto& pair : m_pairs) {
-            if (pair.second != number || pair.first.empty())
-                continue;
-            ++holders;
-            namesakes += static_cast<std::size_t>(
-                std::count_if(m_pairs.begin(), m_pairs.end(), [&](const auto& p) { return p.first == pair.first; }));
+    const auto holders = m_namedByNumber.find(number);
+    if (holders != m_namedByNumber.end()) {
+        if (unique) {
+            // Several named contacts with the number, or its contact's name shared with another.
+            std::size_t namesakes = 0;
+            for (std::size_t i : holders->second)
+                namesakes += m_nameCount[m_pairs[i].first];
+            if (holders->second.size() > 1 || namesakes > 1)
+                return;
         }
-        if (holders > 1 || namesakes > 1)
-            return;
-    }
-    for (const auto& pair : m_pairs) {
-        if (pair.second == number && !pair.first.empty()) {
-            name = pair.first;
-            return;
-        }
+        name = m_pairs[holders->second.front()].first;
+        return;
     }
     if (number.size() < kTailLength)
         return;
-    for (const auto& pair : m_pairs) {
-        if (tailMatch(pair.second, number)) {
-            name = pair.first;
+    const auto tails = m_byTail.find(number.substr(number.size() - kTailLength));
+    if (tails == m_byTail.end())
+        return;
+    for (std::size_t i : tails->second) {
+        if (tailMatch(m_pairs[i].second, number)) {
+            name = m_pairs[i].first;
             return;
         }
     }

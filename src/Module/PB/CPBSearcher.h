@@ -1,18 +1,20 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 // The contact matcher: number to name, name to number, on (name, number)
-// pairs that it refills from its record source before every search, so it
-// never works on stale data. Names are wide strings, numbers UTF-8 bytes;
+// pairs that it fills from its record source at the first search after it was
+// told the contacts changed (recordsChanged), and keeps, with an index by
+// number, between searches: a lookup then costs no walk over every contact. Names are wide strings, numbers UTF-8 bytes;
 // every comparison is exact. Two numbers of at least 7 bytes also match when
 // the shorter equals the tail of the longer.
 class CPBSearcher {
 public:
     using PairList = std::vector<std::pair<std::wstring, std::string>>;
-    // Fills the list from the context; called at the start of every search.
+    // Fills the list from the context; called at the first search after a change.
     using GetRecordsCallBack = void (*)(PairList& pairs, void* context);
 
     // The answer of searchUniqueIdentifier: a name that identifies the
@@ -23,6 +25,8 @@ public:
     };
 
     void registGetRecordsCallBack(GetRecordsCallBack callBack, void* context);
+    // The records behind the source changed: the next search fills the list again.
+    void recordsChanged() { m_stale = true; }
 
     // The contact name for the number, or "". With unique set, a number held
     // by several named contacts, or whose contact shares its name with
@@ -47,4 +51,11 @@ private:
     GetRecordsCallBack m_callBack = nullptr;
     void* m_context = nullptr;
     PairList m_pairs;
+    bool m_stale = true;
+    // Positions in m_pairs, in list order: the named pairs by their number, every
+    // pair of at least kTailLength bytes by its last kTailLength bytes (tail
+    // matches share them), and how many pairs carry each name.
+    std::unordered_map<std::string, std::vector<std::size_t>> m_namedByNumber;
+    std::unordered_map<std::string, std::vector<std::size_t>> m_byTail;
+    std::unordered_map<std::wstring, std::size_t> m_nameCount;
 };

@@ -519,6 +519,7 @@ void PhoneBookContoroller::reset()
     _arraySimRecords.clear();
     _arrayPhoneRecords.clear();
     _arrayAllRecords.clear();
+    recordsChanged(); // a holder of the service sees the emptied lists
     _arrayCurrentSelectIndex.clear();
     _arraySearchRecords.clear();
     CommonFunction::releaseTimer(_timerInitList);
@@ -566,6 +567,14 @@ void PhoneBookContoroller::showStoreIndicators(bool show)
 void PhoneBookContoroller::rebuildAllList()
 {
     _arrayAllRecords = _arraySimRecords + _arrayPhoneRecords + _arrayLocalRecords;
+    recordsChanged();
+}
+
+void PhoneBookContoroller::recordsChanged()
+{
+    // The lookup service keeps what it read of the lists until told.
+    if (_pbService != nullptr)
+        _pbService->recordsChanged();
 }
 
 PBRecordList& PhoneBookContoroller::storeList(int store)
@@ -915,15 +924,24 @@ void PhoneBookContoroller::actionEditOK()
 
 bool PhoneBookContoroller::addLocalRecord(const QString& name, const QString& number)
 {
-    PBRecord record = PBMakeRecord(name, number, PB_STORE_LOCAL);
+    return addLocalRecords({PBMakeRecord(name, number, PB_STORE_LOCAL)});
+}
+
+bool PhoneBookContoroller::addLocalRecords(const PBRecordList& records)
+{
     PBRecordList candidate = _arrayLocalRecords;
-    candidate.append(record);
-    // Committed only once it is on disk, so a retry cannot add a second copy.
+    candidate.append(records);
+    // Committed only once it is on disk, so a retry cannot add a second copy;
+    // one write for them all, so a failure adds none of them.
     if (!m_localFile.write(candidate))
         return false;
     _arrayLocalRecords = candidate;
-    if (_blSearchListMode && _nCurrentStoreSelected == PB_STORE_LOCAL && isMatchSearchText(record))
-        _arraySearchRecords.append(record);
+    if (_blSearchListMode && _nCurrentStoreSelected == PB_STORE_LOCAL) {
+        for (const PBRecord& record : records) {
+            if (isMatchSearchText(record))
+                _arraySearchRecords.append(record);
+        }
+    }
     rebuildAllList();
     platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(kPhonebookUpdate));
     return true;
@@ -1029,6 +1047,7 @@ void PhoneBookContoroller::editLocal(const PBRecord& record, const QString& name
     // On disk: now the record itself changes, in every list that holds it.
     record->insert(kPBName, name);
     record->insert(kPBNumber, number);
+    recordsChanged();
     platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(kPhonebookUpdate));
     closeEditSheet();
     redraw();
@@ -1195,6 +1214,7 @@ void PhoneBookContoroller::copyToLocal()
     const int free = localFreePlaces();
     int taken = 0;
     bool leftOut = false;
+    PBRecordList copies;
     for (int row : _arrayCurrentSelectIndex) {
         if (row >= source.size())
             continue;
@@ -1206,15 +1226,16 @@ void PhoneBookContoroller::copyToLocal()
         const QString number = PBText(source.at(row), kPBNumber);
         if (!PBIsTelNumber(number))
             continue;
-        if (!addLocalRecord(PBText(source.at(row), kPBName), number)) {
-            alert(QStringLiteral("IDS_FAIL_TO_ADD_CONTACT"), false);
-            break;
-        }
+        copies.append(PBMakeRecord(PBText(source.at(row), kPBName), number, PB_STORE_LOCAL));
     }
+    // The file is written once for the whole copy.
+    const bool failed = !copies.isEmpty() && !addLocalRecords(copies);
     _arrayCurrentSelectIndex.clear();
     updateRecordIndication();
     redraw();
-    if (leftOut)
+    if (failed)
+        alert(QStringLiteral("IDS_FAIL_TO_ADD_CONTACT"), false);
+    else if (leftOut)
         alert(QStringLiteral("IDS_STORAGE_IS_FULL"), false);
 }
 

@@ -164,6 +164,7 @@ private:
 
     void loadLocalList();
     void rebuildAllList();
+    void recordsChanged();
     void updateRecordIndication();
     bool checkFullState(int store) const;
     int localFreePlaces() const;
@@ -193,6 +194,7 @@ private:
 
     void addLocal(const QString& name, const QString& number, bool fromSheet);
     bool addLocalRecord(const QString& name, const QString& number);
+    bool addLocalRecords(const PBRecordList& records);
     void editLocal(const PBRecord& record, const QString& name, const QString& number);
     void deleteNextSim();
     void deleteLocalRows();

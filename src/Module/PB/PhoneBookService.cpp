@@ -66,6 +66,12 @@ void PhoneBookService::setSimList(const PBRecordList* simList, const PBRecordLis
     _pbSearcher->registGetRecordsCallBack(&initRecordList, const_cast<PBRecordList*>(allList));
 }
 
+void PhoneBookService::recordsChanged()
+{
+    if (_pbSearcher != nullptr)
+        _pbSearcher->recordsChanged();
+}
+
 void PhoneBookService::setSelectWindow(PhoneBookSelectWindow* window)
 {
     _winSelect = window;

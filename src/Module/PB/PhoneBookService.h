@@ -19,8 +19,10 @@ class QWidget;
 
 // How other modules use the contacts without knowing the contacts page:
 // which contact has this number, which number has this contact, and the
-// contact picker. It works on the page's own lists (never copies), so every
-// answer reflects them as they are at the moment of the call. Main thread only.
+// contact picker. It works on the page's own lists (never copies them). The
+// matcher keeps its pairs between lookups: the page calls recordsChanged after
+// every change of its lists or records, and the next answer reflects them.
+// Main thread only.
 //
 // The contacts page announces it with "PB_INIT_COMPLETE", userInfo
 // {"PB_SERVICE": QVariant holding a std::shared_ptr<PhoneBookService>};
@@ -38,6 +40,8 @@ public:
     // the combined list.
     void setSimList(const PBRecordList* simList, const PBRecordList* meList, const PBRecordList* localList,
                     const PBRecordList* allList);
+    // The page's lists or records changed: the matcher reads them again.
+    void recordsChanged();
     void setSelectWindow(PhoneBookSelectWindow* window);
     PhoneBookSelectWindow* selectWindow() const { return _winSelect; }
     // Opens the picker as a sheet on the window; nothing without a picker.

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -378,6 +379,9 @@ void SMSController::reset()
     _nCurrentSendNumberIndex = 0;
     _arrayDeleteItem.clear();
     _deletingMessage.reset();
+    // What a cut-short deletion removed is still written.
+    writePendingDeletions();
+    _blDeletedOnModem = false;
     for (auto& box : _boxes)
         box.clear();
     _arraySelectItem.clear();
@@ -721,10 +725,17 @@ void SMSController::reloadTable()
     const QList<MessageItemPtr> selected = _arraySelectItem;
     _tableModel->reload();
     QList<int> rows;
-    for (const MessageItemPtr& item : selected) {
-        const int row = int(currentList().indexOf(item));
-        if (row >= 0)
-            rows.append(row);
+    if (!selected.isEmpty()) {
+        // Rows by message in one pass, not a search of the list per message.
+        QHash<const MessageItem*, int> rowOf;
+        rowOf.reserve(currentList().size());
+        for (qsizetype row = currentList().size() - 1; row >= 0; --row)
+            rowOf.insert(currentList().at(row).get(), int(row)); // the first row wins
+        for (const MessageItemPtr& item : selected) {
+            const int row = rowOf.value(item.get(), -1);
+            if (row >= 0)
+                rows.append(row);
+        }
     }
     if (!rows.isEmpty())
         selectRows(rows);
@@ -734,10 +745,23 @@ void SMSController::reloadTable()
 
 void SMSController::selectRows(const QList<int>& rows)
 {
-    QItemSelection selection;
+    // One range per run of neighbouring rows: the selection model's cost
+    // grows with its ranges, and select-all is a single run.
+    QList<int> sorted;
+    sorted.reserve(rows.size());
     for (int row : rows) {
         if (row >= 0 && row < _tableModel->rowCount())
-            selection.select(_tableModel->index(row, 0), _tableModel->index(row, 3));
+            sorted.append(row);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    QItemSelection selection;
+    for (qsizetype i = 0; i < sorted.size();) {
+        qsizetype end = i;
+        while (end + 1 < sorted.size() && sorted[end + 1] == sorted[end] + 1)
+            ++end;
+        selection.select(_tableModel->index(sorted[i], 0), _tableModel->index(sorted[end], 3));
+        i = end + 1;
     }
     _tableView->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
@@ -946,6 +970,8 @@ void SMSController::deleteSheetDidEnd(QWidget*, int returnCode, QVariant)
     _progressBar->show();
     _tableView->clearSelection();
     _blDeleteUnreadSMS = false;
+    _blLocalDeletePending = false;
+    _blDeletedOnModem = false;
     deleteNextMessage();
 }
 
@@ -961,8 +987,9 @@ void SMSController::deleteNextMessage()
     if (item->getStore() == QLatin1String(MessageItem::kStoreLocal)) {
         _boxes[_nCurrentBoxSelected].removeOne(item);
         _arrayDeleteItem.removeFirst();
-        if (_smsStorage != nullptr)
-            _smsStorage->deletMessageItem(item);
+        // The store is written once, when the deletion ends.
+        if (_smsStorage != nullptr && _smsStorage->removeMessageItem(item) == 0)
+            _blLocalDeletePending = true;
         if (_progressBar->isStoped() || _progressBar->isCanceled())
             _arrayDeleteItem.clear();
         else
@@ -993,6 +1020,7 @@ void SMSController::handleNotifySmsDelete(const platform::Notification& note)
     }
     if (item->isUnread())
         _blDeleteUnreadSMS = true;
+    _blDeletedOnModem = true;
     _boxes[_nCurrentBoxSelected].removeOne(item);
     _arrayDeleteItem.removeOne(item);
     if (_progressBar->isStoped() || _progressBar->isCanceled())
@@ -1007,15 +1035,30 @@ void SMSController::handleNotifySmsDelete(const platform::Notification& note)
     finishDeletion();
 }
 
+void SMSController::writePendingDeletions()
+{
+    if (!_blLocalDeletePending)
+        return;
+    _blLocalDeletePending = false;
+    // One atomic write: on failure the file keeps every message and the
+    // removals stay in memory for the next save.
+    saveStore();
+}
+
 void SMSController::finishDeletion()
 {
     _progressBar->stop();
+    writePendingDeletions();
     reloadTable();
     if (_blDeleteUnreadSMS) {
         postUnreadCount();
         _blDeleteUnreadSMS = false;
     }
-    send(MESSAGE_SMS_GET_STORAGE_STATE);
+    // Local messages take no room on the modem.
+    if (_blDeletedOnModem) {
+        _blDeletedOnModem = false;
+        send(MESSAGE_SMS_GET_STORAGE_STATE);
+    }
     if (_smsStorage != nullptr && _smsStorage->takeSaveFailureNotice())
         messageOnMainWindow(qtTrId("IDS_SMS_LOCAL_SAVE_FAILED"));
 }
@@ -1033,8 +1076,11 @@ void SMSController::actionArchive()
         // A local copy has no modem reference.
         copy->setMessageRef(0);
         _boxes[kArchive].append(copy);
-        _smsStorage->saveMessageItem(copy);
+        _smsStorage->addMessageItem(copy);
     }
+    // One atomic write for the whole selection.
+    if (!_arraySelectItem.isEmpty())
+        _smsStorage->saveMessageData();
     if (_smsStorage->takeSaveFailureNotice())
         messageOnMainWindow(qtTrId("IDS_SMS_LOCAL_SAVE_FAILED"));
 }

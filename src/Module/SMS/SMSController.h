@@ -203,6 +203,7 @@ private:
     // deletion
     void deleteNextMessage();
     void finishDeletion();
+    void writePendingDeletions();
 
     // sending
     void startSend(const MessageItemPtr& message);
@@ -306,6 +307,10 @@ private:
     bool _blInitComplete = false;
     bool _blStarted = false;
     bool _blDeleteUnreadSMS = false;
+    // A deletion removed local messages not yet written to the store (one write ends it).
+    bool _blLocalDeletePending = false;
+    // A deletion removed messages from the modem, whose storage use then changed.
+    bool _blDeletedOnModem = false;
     int _nSMSNameOrder = 0;
     int _nSMSContentOrder = 0;
     int _nSMSDateOrder = 0;

@@ -131,22 +131,34 @@ void SMSStorage::initMessageItemListByBox(const QString& key, const QVariantList
         list->append(MessageItem::initWithDictionary(std::make_shared<QVariantMap>(entry.toMap())));
 }
 
-int SMSStorage::saveMessageItem(const MessageItemPtr& item)
+int SMSStorage::addMessageItem(const MessageItemPtr& item)
 {
     QList<MessageItemPtr>* list = item != nullptr ? getMessageListByBoxType(item->getBoxType()) : nullptr;
     if (list == nullptr)
         return 3;
     list->append(item);
-    return saveMessageData();
+    return 0;
 }
 
-int SMSStorage::deletMessageItem(const MessageItemPtr& item)
+int SMSStorage::removeMessageItem(const MessageItemPtr& item)
 {
     QList<MessageItemPtr>* list = item != nullptr ? getMessageListByBoxType(item->getBoxType()) : nullptr;
     if (list == nullptr)
         return 3;
     list->removeOne(item);
-    return saveMessageData();
+    return 0;
+}
+
+int SMSStorage::saveMessageItem(const MessageItemPtr& item)
+{
+    const int rc = addMessageItem(item);
+    return rc != 0 ? rc : saveMessageData();
+}
+
+int SMSStorage::deletMessageItem(const MessageItemPtr& item)
+{
+    const int rc = removeMessageItem(item);
+    return rc != 0 ? rc : saveMessageData();
 }
 
 int SMSStorage::saveMessageData()

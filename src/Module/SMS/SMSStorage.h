@@ -23,6 +23,10 @@ public:
     int saveMessageItem(const MessageItemPtr& item);
     // Removes this very item (not an equal one) from its box and saves.
     int deletMessageItem(const MessageItemPtr& item);
+    // The same two without the write, for an action over many items that
+    // saves once at its end: 0 done, 3 for a box this store does not keep.
+    int addMessageItem(const MessageItemPtr& item);
+    int removeMessageItem(const MessageItemPtr& item);
     // 0 written, 1 failed (the change stays in memory for the next save).
     int saveMessageData();
 

@@ -4,6 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <vector>
 
 const TSmsMemStorageMapItem v_SmsMemStorageMapTable[9] = {
     {SMS_MEM_BM, "BM"}, {SMS_MEM_ME, "ME"}, {SMS_MEM_MT, "MT"},     {SMS_MEM_SM, "SM"},     {SMS_MEM_TA, "TA"},
@@ -334,16 +339,36 @@ int CSmsUtility::DropDuplicateCopies(std::list<TMessageListItem>& listed)
 {
     // A rewrite cut off between its copy and the delete of the original
     // leaves one message at two indexes: list it once, keep the unread copy
-    // and delete the other.
-    for (auto a = listed.begin(); a != listed.end(); ++a) {
-        if (a->storage != SMS_STORE_SIM && a->storage != SMS_STORE_ME)
+    // and delete the other. The copies are grouped in one pass; each group is
+    // then settled in list order, as a walk over every pair would.
+    using Entry = std::list<TMessageListItem>::iterator;
+    struct Key {
+        int storage;
+        int length;
+        const std::string* pdu;
+        bool operator==(const Key& o) const { return storage == o.storage && length == o.length && *pdu == *o.pdu; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const
+        {
+            return std::hash<std::string>()(*k.pdu) ^ (std::size_t(k.storage) << 1) ^ (std::size_t(k.length) << 8);
+        }
+    };
+    std::unordered_map<Key, std::size_t, KeyHash> groupOf;
+    std::vector<std::vector<Entry>> groups;
+    for (Entry it = listed.begin(); it != listed.end(); ++it) {
+        if (it->storage != SMS_STORE_SIM && it->storage != SMS_STORE_ME)
             continue;
-        for (auto b = std::next(a); b != listed.end();) {
-            if (b->storage != a->storage || b->item.pduText != a->item.pduText ||
-                b->item.tpduLength != a->item.tpduLength) {
-                ++b;
-                continue;
-            }
+        auto [at, fresh] = groupOf.try_emplace(Key{it->storage, it->item.tpduLength, &it->item.pduText}, groups.size());
+        if (fresh)
+            groups.emplace_back();
+        groups[at->second].push_back(it);
+    }
+    groupOf.clear(); // its keys point into entries that the swaps below change
+    for (const std::vector<Entry>& group : groups) {
+        const Entry a = group.front();
+        for (std::size_t i = 1; i < group.size(); ++i) {
+            const Entry b = group[i];
             if (b->item.status == 0 && a->item.status != 0)
                 std::swap(*a, *b);
             int rc = SetMemoryOfReadAndDeleted(MemoryOfStorage(b->storage));
@@ -352,7 +377,7 @@ int CSmsUtility::DropDuplicateCopies(std::list<TMessageListItem>& listed)
             if (IsCutOff(rc))
                 return rc;
             Trace("second copy of a message dropped", b->storage, b->item.index);
-            b = listed.erase(b);
+            listed.erase(b);
         }
     }
     return 0;
@@ -608,10 +633,52 @@ bool SameMessage(const CMsgListTableItem& item, const TMsgPacket& p)
            item.reference == p.reference && item.storage == p.storage && item.group == (p.sequence - 1) / 10;
 }
 
+// The fields SameMessage compares, as one text.
+std::string MessageKey(int smsClass, int type, const char* address, std::size_t capacity, int totalParts,
+                       int reference, int storage, int group)
+{
+    std::string key = std::to_string(smsClass) + '|' + std::to_string(type) + '|' + std::to_string(totalParts) + '|' +
+                      std::to_string(reference) + '|' + std::to_string(storage) + '|' + std::to_string(group) + '|';
+    key.append(address, strnlen(address, capacity));
+    return key;
+}
+
+std::string ItemKey(const CMsgListTableItem& item)
+{
+    return MessageKey(item.smsClass, item.type, item.address, sizeof item.address, item.totalParts, item.reference,
+                      item.storage, item.group);
+}
+
+std::string PacketKey(const TMsgPacket& p)
+{
+    return MessageKey(p.smsClass, p.type, p.address, sizeof p.address, p.totalParts, p.reference, p.storage,
+                      (p.sequence - 1) / 10);
+}
+
 } // namespace
+
+CSmsUtility::TableIndex::TableIndex(std::list<CMsgListTableItem>& table)
+{
+    for (CMsgListTableItem& item : table)
+        addItem(item);
+}
+
+void CSmsUtility::TableIndex::addItem(CMsgListTableItem& item)
+{
+    if (item.totalParts != 0)
+        items[ItemKey(item)].push_back(&item);
+    for (const CMsgListPacket& part : item.packets)
+        places.insert({item.storage, part.index});
+}
 
 int CSmsUtility::AddMsgItemToListTable(TMessageListItem& item, bool live, bool& added, int& listId, bool& moved,
                                        bool& replaced)
+{
+    return AddMsgItemToListTable(item, live, added, listId, moved, replaced, nullptr);
+}
+
+int CSmsUtility::AddMsgItemToListTable(TMessageListItem& item, bool live, bool& added, int& listId, bool& moved,
+                                       bool& replaced, TableIndex* index)
 {
     added = moved = replaced = false;
     listId = -1;
@@ -656,30 +723,32 @@ int CSmsUtility::AddMsgItemToListTable(TMessageListItem& item, bool live, bool& 
         }
     }
     std::list<CMsgListTableItem>& table = moved ? m_sideTable : m_messageTable;
+    std::optional<TableIndex> own;
+    if (index == nullptr || moved)
+        index = &own.emplace(table);
     if (p.concatenated) {
-        for (auto& existing : table) {
-            if (!SameMessage(existing, p))
-                continue;
-            Insert r = InsertPacket(existing, p);
-            if (r == Insert::Duplicate)
-                return 1;
-            if (r == Insert::OtherIndex)
-                continue;
-            added = true;
-            listId = existing.listId;
-            return 0;
-        }
-    } else {
-        for (const auto& existing : table) {
-            if (existing.storage != p.storage)
-                continue;
-            for (const auto& part : existing.packets) {
-                if (part.index == p.index)
+        const auto same = index->items.find(PacketKey(p));
+        if (same != index->items.end()) {
+            for (CMsgListTableItem* existing : same->second) {
+                if (!SameMessage(*existing, p))
+                    continue;
+                Insert r = InsertPacket(*existing, p);
+                if (r == Insert::Duplicate)
                     return 1;
+                if (r == Insert::OtherIndex)
+                    continue;
+                index->places.insert({existing->storage, p.index});
+                added = true;
+                listId = existing->listId;
+                return 0;
             }
         }
+    } else if (index->places.count({p.storage, p.index}) != 0) {
+        return 1;
     }
-    listId = NewListTableItem(table, p).listId;
+    CMsgListTableItem& created = NewListTableItem(table, p);
+    index->addItem(created);
+    listId = created.listId;
     added = true;
     return 0;
 }
@@ -879,10 +948,11 @@ int CSmsUtility::InitList()
     }
     m_pendingUnread.clear();
 
+    TableIndex index(m_messageTable);
     for (auto& item : listed) {
         bool added, moved, replaced;
         int listId;
-        if (AddMsgItemToListTable(item, false, added, listId, moved, replaced) != 0)
+        if (AddMsgItemToListTable(item, false, added, listId, moved, replaced, &index) != 0)
             Trace("duplicate message skipped", item.storage, item.item.index);
     }
     m_listLoaded = true;

@@ -8,6 +8,8 @@
 #include <list>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ATResultCode.h"
@@ -351,6 +353,15 @@ public:
     int ReadMessageItem(int memory, int index, TMessageListItem& out);
     int AddMsgItemToListTable(TMessageListItem& item, bool live, bool& added, int& listId, bool& moved,
                               bool& replaced);
+    // Where a packet can join the table, kept over a whole list read: the
+    // items by the fields that make two packets parts of one message, in
+    // table order, and the (storage, index) places the packets hold.
+    struct TableIndex {
+        std::unordered_map<std::string, std::vector<CMsgListTableItem*>> items;
+        std::set<std::pair<int, int>> places;
+        explicit TableIndex(std::list<CMsgListTableItem>& table);
+        void addItem(CMsgListTableItem& item);
+    };
     int AddItemIntoListTable(const TMessageListItem& item, int listId, int& newListId);
     static void TMessageListItemToTMsgPacket(const TMessageListItem& item, TMsgPacket& out);
     static void MergePackets(const CMsgListTableItem& item, TSmsListItem& out);
@@ -389,6 +400,9 @@ private:
     // the copy, and only then delete the original.
     int RewriteWithStatus(int storage, TMessageListBaseItem& item, int status);
     int DropDuplicateCopies(std::list<TMessageListItem>& listed);
+    // The same with an index of the non-live table (null: made for this call).
+    int AddMsgItemToListTable(TMessageListItem& item, bool live, bool& added, int& listId, bool& moved,
+                              bool& replaced, TableIndex* index);
     // Unread messages (by PDU) whose write-back a cut-off list did not reach.
     std::set<std::string> m_pendingUnread;
     // A time-out or a cancel: the exchange was cut off, not answered.

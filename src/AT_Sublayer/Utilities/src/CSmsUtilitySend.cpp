@@ -565,10 +565,11 @@ int CSmsUtility::SMSGetIncomingSMSInPC(std::list<TSmsListItem>& list)
     int rc = ListComputerStore(listed);
     if (rc != 0)
         return rc;
+    TableIndex index(m_messageTable);
     for (auto& item : listed) {
         bool added, moved, replaced;
         int id;
-        AddMsgItemToListTable(item, false, added, id, moved, replaced);
+        AddMsgItemToListTable(item, false, added, id, moved, replaced, &index);
     }
     m_pcStoreRead = true;
     for (const auto& item : m_messageTable) {
