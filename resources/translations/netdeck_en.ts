@@ -983,5 +983,9 @@
         <source>From %1 to %2</source>
         <translation>From %1 to %2</translation>
     </message>
+    <message id="IDS_HELP_NO_VIEWER">
+        <source>No program for PDF files was found on this computer. The help document is %1</source>
+        <translation>No program for PDF files was found on this computer. The help document is %1</translation>
+    </message>
 </context>
 </TS>

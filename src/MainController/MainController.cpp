@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -327,7 +328,9 @@ void MainController::actionHelp()
         CNSLOG(CNSLOG_ERROR, "the help document is missing");
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // A desktop without a program for PDF files: the user is told where the file is.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)) && g_APPShell != nullptr)
+        g_APPShell->messageOK(qtTrId("IDS_HELP_NO_VIEWER").arg(QDir::toNativeSeparators(path)), _window);
 }
 
 // --- the worker ---------------------------------------------------------------

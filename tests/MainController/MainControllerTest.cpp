@@ -17,6 +17,7 @@
 
 #include "APPShell.h"
 #include "AppConfig.h"
+#include "Bundle.h"
 #include "CNSCheckBoxButton.h"
 #include "CNSFourImageButton.h"
 #include "SystemFeature.h"
@@ -596,6 +597,23 @@ TEST_F(ShellFixture, TheHelpTabOpensTheHelpDocumentAndKeepsThePage)
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_EQ(shell->getCurrentModule(), QStringLiteral("Connection_Dial"));
     EXPECT_EQ(count("module_tab_changed"), 0);
+}
+
+// A desktop with no program for PDF files: the window says where the document is.
+TEST_F(ShellFixture, WithoutAPdfProgramTheHelpTabTellsWhereTheDocumentIs)
+{
+    start();
+    ImageTabItem* help = shell->tabBar()->findTabItemById(QStringLiteral("HELP"));
+    ASSERT_NE(help, nullptr);
+    help->click();
+    auto* message = qobject_cast<QMessageBox*>(g_APPShell->getAttachedSheet(shell->window()));
+    ASSERT_NE(message, nullptr) << "a message on the window";
+    EXPECT_TRUE(message->isVisible());
+    const QString path = platform::Bundle::pathForResource(QStringLiteral("Help"), QStringLiteral("pdf"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(message->text().contains(path)) << message->text().toStdString();
+    message->accept();
+    EXPECT_EQ(shell->getCurrentModule(), QStringLiteral("Connection_Dial"));
 }
 
 TEST_F(ShellFixture, StatisticsIsToldOfTheFinishedLaunch)
