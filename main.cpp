@@ -170,6 +170,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     passOnHeldMessages();
     QApplication::setApplicationName(platform::Bundle::name());
+    QApplication::setApplicationVersion(platform::Bundle::version());
     QTranslator translator;
     installTexts(app, translator);
     platform::Application::quitOnInterrupt();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QMenuBar>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -178,6 +179,8 @@ void MainController::loadModule()
     _tabBar->setMainContainer(_clientTabView);
     _tabBar->setLeftMargin(5);
     _tabBar->setTabInterval(0);
+    if (m_menuBar != nullptr)
+        m_menuBar->raise();
 
     _helpTabAgent = new ImageTabItemAgent(nullptr, CommonFunction::imageNamed(QStringLiteral("Main_BTN_Help")),
                                           QString::fromLatin1(kHelpIdentifier), qtTrId("IDS_HELP"), this,

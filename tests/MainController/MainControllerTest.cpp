@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -614,6 +616,33 @@ TEST_F(ShellFixture, WithoutAPdfProgramTheHelpTabTellsWhereTheDocumentIs)
     EXPECT_TRUE(message->text().contains(path)) << message->text().toStdString();
     message->accept();
     EXPECT_EQ(shell->getCurrentModule(), QStringLiteral("Connection_Dial"));
+}
+
+// Without a global menu bar (as under the offscreen platform) the window shows
+// the menus itself, in its header, and About opens from there.
+TEST_F(ShellFixture, WithoutAGlobalMenuBarTheWindowShowsItsOwnAndAboutOpens)
+{
+    start();
+    auto* bar = shell->window()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->isNativeMenuBar());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(shell->window()->rect().contains(bar->geometry())) << "inside the window";
+    // Not hidden under the tab bar: it is the window's topmost child where they meet.
+    EXPECT_EQ(shell->window()->childAt(bar->geometry().center()), bar);
+    const QList<QAction*> menus = bar->actions();
+    ASSERT_GE(menus.size(), 2);
+    EXPECT_TRUE(bar->actionGeometry(menus[1]).right() < bar->width());
+    QAction* about = nullptr;
+    for (QAction* action : menus[0]->menu()->actions())
+        if (action->menuRole() == QAction::AboutRole)
+            about = action;
+    ASSERT_NE(about, nullptr);
+    about->trigger();
+    auto* message = qobject_cast<QMessageBox*>(g_APPShell->getAttachedSheet(shell->window()));
+    ASSERT_NE(message, nullptr) << "About opens a message on the window";
+    EXPECT_TRUE(message->text().startsWith(g_APPShell->getAppName()));
+    message->accept();
 }
 
 TEST_F(ShellFixture, StatisticsIsToldOfTheFinishedLaunch)
