@@ -140,6 +140,14 @@ QSize SkinButtonBase::sizeHint() const
     }
 }
 
+void SkinButtonBase::setDefault(bool on)
+{
+    if (_default == on)
+        return;
+    _default = on;
+    update();
+}
+
 void SkinButtonBase::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -177,7 +185,10 @@ void SkinButtonBase::paintEvent(QPaintEvent*)
     }
     if (text().isEmpty() || _imagePosition == ImageOnly)
         return;
-    painter.setFont(font());
+    QFont titleFont = font();
+    if (_default)
+        titleFont.setBold(true);
+    painter.setFont(titleFont);
     QColor color = textColor();
     if (!isEnabled())
         color.setAlphaF(color.alphaF() * 0.5);

@@ -47,6 +47,10 @@ public:
     void setTextColor(const QColor& color);
     QColor textColor() const;
     bool isHovered() const { return _hovered; }
+    // The default button of its sheet or dialog (Enter presses it): its
+    // title is drawn bold, so the user sees which one Enter takes.
+    void setDefault(bool on);
+    bool isDefault() const { return _default; }
 
     // The picture drawn now; by default the alternate picture while a
     // momentary-change button is pressed or a toggling button is on.
@@ -77,4 +81,5 @@ private:
     QColor _backgroundColor;
     bool _tracking = false;
     bool _hovered = false;
+    bool _default = false;
 };

@@ -1,6 +1,9 @@
 #include "CNSSheet.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -54,6 +57,68 @@ void CNSEndSheet(QWidget* sheet)
 {
     if (sheet != nullptr)
         sheet->hide();
+}
+
+namespace {
+
+// Watches the keys that reach the sheet itself: those its inputs let pass.
+class SheetKeys : public QObject {
+public:
+    static constexpr const char* kName = "SheetKeys";
+    SheetKeys(QWidget* sheet, QAbstractButton* confirm, QAbstractButton* cancel)
+        : QObject(sheet), m_confirm(confirm), m_cancel(cancel)
+    {
+        setObjectName(QString::fromLatin1(kName));
+        sheet->installEventFilter(this);
+    }
+    void set(QAbstractButton* confirm, QAbstractButton* cancel)
+    {
+        m_confirm = confirm;
+        m_cancel = cancel;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers != Qt::NoModifier)
+            return false;
+        QAbstractButton* button = nullptr;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            button = m_confirm;
+        else if (key->key() == Qt::Key_Escape)
+            button = m_cancel;
+        else
+            return false;
+        if (button != nullptr && button->isVisible() && button->isEnabled())
+            button->click();
+        // Taken either way: a disabled default does nothing, as it shows.
+        return button != nullptr;
+    }
+
+private:
+    QPointer<QAbstractButton> m_confirm;
+    QPointer<QAbstractButton> m_cancel;
+};
+
+} // namespace
+
+void CNSSetSheetButtons(QWidget* sheet, QAbstractButton* confirm, QAbstractButton* cancel)
+{
+    if (sheet == nullptr)
+        return;
+    QObject* found = sheet->findChild<QObject*>(QString::fromLatin1(SheetKeys::kName), Qt::FindDirectChildrenOnly);
+    if (auto* keys = dynamic_cast<SheetKeys*>(found))
+        keys->set(confirm, cancel);
+    else
+        new SheetKeys(sheet, confirm, cancel);
+    if (auto* skinned = qobject_cast<SkinButtonBase*>(confirm))
+        skinned->setDefault(true);
+    if (auto* skinned = qobject_cast<SkinButtonBase*>(cancel))
+        skinned->setDefault(false);
 }
 
 CNSFourImageButton* CNSMakeDialogButton(QWidget* parent, const QString& title, int x, int y)

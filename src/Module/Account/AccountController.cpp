@@ -223,6 +223,7 @@ void AccountController::buildReplyWindow()
     _btnReplySend = CNSMakeDialogButton(win, qtTrId("IDS_SEND"), 0, 204);
     _btnReplySend->move(380 - _btnReplySend->width(), 204);
     _btnReplyClose->move(_btnReplySend->x() - kButtonGap - _btnReplyClose->width(), 204);
+    CNSSetSheetButtons(win, _btnReplySend, _btnReplyClose);
     _winCommonShow = win;
 }
 

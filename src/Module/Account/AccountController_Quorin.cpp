@@ -223,6 +223,7 @@ void AccountController_Quorin::buildEditSheet()
     _btnSave->move(_btnEditCancel->x() - 10 - _btnSave->width(), 274);
     connect(_btnSave, &QAbstractButton::clicked, this, &AccountController_Quorin::actionSave);
     connect(_btnEditCancel, &QAbstractButton::clicked, this, &AccountController_Quorin::actionEditCancel);
+    CNSSetSheetButtons(_winEdit, _btnSave, _btnEditCancel);
 
     _winMessage = new QDialog();
     _winMessage->setObjectName(QStringLiteral("QuorinMessage"));
@@ -237,6 +238,7 @@ void AccountController_Quorin::buildEditSheet()
     _btnMessageOK->move(_btnMessageCancel->x() - 10 - _btnMessageOK->width(), 94);
     connect(_btnMessageOK, &QAbstractButton::clicked, this, &AccountController_Quorin::actionMessageOK);
     connect(_btnMessageCancel, &QAbstractButton::clicked, this, &AccountController_Quorin::actionMessageCancel);
+    CNSSetSheetButtons(_winMessage, _btnMessageOK, _btnMessageCancel);
 }
 
 void AccountController_Quorin::fillComboList()
