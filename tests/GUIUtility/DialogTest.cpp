@@ -476,3 +476,43 @@ TEST(SheetButtonsTest, TheDefaultButtonLooksDifferent)
     sheet.show();
     EXPECT_NE(ok->grab().toImage(), cancel->grab().toImage());
 }
+
+// A sheet stays on its window: it follows the window's moves and resizes,
+// centred across it and hanging from its top edge.
+TEST(SheetFollowsTest, TheSheetMovesWithItsWindow)
+{
+    testApp();
+    QWidget window;
+    window.setGeometry(100, 100, 400, 300);
+    window.show();
+    QWidget* sheet = new QWidget();
+    sheet->setFixedSize(200, 100);
+    CNSBeginSheet(sheet, &window);
+    ASSERT_EQ(sheet->parentWidget(), &window);
+    EXPECT_EQ(sheet->pos(), QPoint(200, 100));
+
+    const struct {
+        const char* name;
+        QRect window;
+        QPoint sheet;
+    } rows[] = {
+        {"moved", {300, 250, 400, 300}, {400, 250}},
+        {"moved left and up", {20, 30, 400, 300}, {120, 30}},
+        {"resized", {20, 30, 600, 300}, {220, 30}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        window.setGeometry(row.window);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.geometry(), row.window);
+        EXPECT_EQ(sheet->pos(), row.sheet);
+    }
+    // An ended sheet is left where it is; begun again it is placed anew.
+    CNSEndSheet(sheet);
+    window.setGeometry(60, 70, 600, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->pos(), QPoint(220, 30));
+    CNSBeginSheet(sheet, &window);
+    EXPECT_EQ(sheet->pos(), QPoint(260, 70));
+    EXPECT_EQ(sheet->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size(), 1) << "one follower";
+}

@@ -29,6 +29,73 @@ void CNSPlaceOnFirstScreen(QWidget* window, double x, double y)
     window->move(area.x() + qRound(rect.x()), area.y() + qRound(rect.y()));
 }
 
+namespace {
+
+// Centred across the parent window, hanging from its top edge.
+void placeSheet(QWidget* sheet, const QWidget* host)
+{
+    const QRect parentFrame = host->geometry();
+    sheet->move(parentFrame.x() + (parentFrame.width() - sheet->width()) / 2, parentFrame.y());
+}
+
+// Keeps a shown sheet on its window: the window manager moves the window, not
+// the sheet, so the sheet follows each move and resize, and comes up again
+// above the window when the window comes back from being minimized.
+class SheetFollower : public QObject {
+public:
+    static constexpr const char* kName = "SheetFollower";
+
+    SheetFollower(QWidget* sheet, QWidget* host) : QObject(sheet), m_sheet(sheet), m_host(host)
+    {
+        setObjectName(QString::fromLatin1(kName));
+        host->installEventFilter(this);
+    }
+    ~SheetFollower() override
+    {
+        if (!m_host.isNull())
+            m_host->removeEventFilter(this);
+    }
+    QWidget* host() const { return m_host; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_host && !m_sheet.isNull() && m_sheet->isVisible()) {
+            switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+                placeSheet(m_sheet, m_host);
+                break;
+            case QEvent::WindowStateChange:
+            case QEvent::WindowActivate:
+                if (!m_host->isMinimized())
+                    m_sheet->raise();
+                break;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_sheet;
+    QPointer<QWidget> m_host;
+};
+
+void followHost(QWidget* sheet, QWidget* host)
+{
+    QObject* found = sheet->findChild<QObject*>(QString::fromLatin1(SheetFollower::kName), Qt::FindDirectChildrenOnly);
+    auto* follower = dynamic_cast<SheetFollower*>(found);
+    if (follower != nullptr && follower->host() == host)
+        return;
+    delete follower;
+    if (host != nullptr)
+        new SheetFollower(sheet, host);
+}
+
+} // namespace
+
 void CNSBeginSheet(QWidget* sheet, QWidget* parentWindow)
 {
     if (sheet == nullptr)
@@ -42,13 +109,13 @@ void CNSBeginSheet(QWidget* sheet, QWidget* parentWindow)
     sheet->setWindowModality(host != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     sheet->adjustSize();
     if (host != nullptr) {
-        const QRect parentFrame = host->geometry();
-        sheet->move(parentFrame.x() + (parentFrame.width() - sheet->width()) / 2, parentFrame.y());
+        placeSheet(sheet, host);
     } else {
         const QRect area = CNSFirstScreenVisibleArea();
         sheet->move(area.x() + (area.width() - sheet->width()) / 2,
                     area.y() + (area.height() - sheet->height()) / 2);
     }
+    followHost(sheet, host);
     sheet->show();
     sheet->raise();
 }
