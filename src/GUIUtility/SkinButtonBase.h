@@ -57,6 +57,11 @@ public:
     virtual QImage currentPicture() const;
 
     QSize sizeHint() const override;
+    // Where the title is drawn, and in which font.
+    QRect titleRect() const;
+    QFont titleFont() const;
+    // Where the picture is drawn.
+    QRect faceRect(const QImage& image) const;
 
 protected:
     // Hover comes from enter and leave events, only while tracking is on.
