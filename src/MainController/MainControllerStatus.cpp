@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "APPShell.h"
+#include "SkinScrollBar.h"
 #include "AppConfig.h"
 #include "BLEquipmentInfo.h"
 #include "BLSmsListItem.h"
@@ -467,6 +468,7 @@ void MainController::initDiagnosticsPage()
     _lblDiag = new QPlainTextEdit(_viewDiagnostics);
     _lblDiag->setReadOnly(true);
     _lblDiag->setFrameShape(QFrame::NoFrame);
+    SkinScrollBar::skin(_lblDiag);
     CommonFunction::setFrame(_lblDiag, QRectF(10, 46, 436, 276));
     _btnDiagRefresh = new CNSFourImageButton(_viewDiagnostics);
     _btnDiagRefresh->setImageArray(CommonFunction::imageNamed(QStringLiteral("Common_Button")));

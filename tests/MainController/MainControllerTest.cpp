@@ -37,6 +37,7 @@
 #include "SettingsController.h"
 #include "ShellTestSupport.h"
 #include "SimulatedUsb.h"
+#include "SkinScrollBar.h"
 #include "SleepWake.h"
 #include "UsbStick.h"
 #include "WorkNotification.h"
@@ -643,6 +644,13 @@ TEST_F(ShellFixture, WithoutAGlobalMenuBarTheWindowShowsItsOwnAndAboutOpens)
     ASSERT_NE(message, nullptr) << "About opens a message on the window";
     EXPECT_TRUE(message->text().startsWith(g_APPShell->getAppName()));
     message->accept();
+}
+
+TEST_F(ShellFixture, TheDiagnosticsViewScrollsWithTheSkinnedBars)
+{
+    start();
+    EXPECT_NE(qobject_cast<SkinScrollBar*>(shell->diagnosticsView()->verticalScrollBar()), nullptr);
+    EXPECT_NE(qobject_cast<SkinScrollBar*>(shell->diagnosticsView()->horizontalScrollBar()), nullptr);
 }
 
 TEST_F(ShellFixture, StatisticsIsToldOfTheFinishedLaunch)

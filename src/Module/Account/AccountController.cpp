@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "APPShell.h"
+#include "SkinScrollBar.h"
 #include "BLEquipmentInfo.h"
 #include "BLUssdReceive.h"
 #include "Bundle.h"
@@ -191,6 +192,7 @@ void AccountController::awakeFromNib()
     _lblHistory->setFont(CommonFunction::fontOfSize(13.5, true));
     _txtHistory = new CNSTextView(_viewHistory);
     _txtHistory->setReadOnly(true);
+    SkinScrollBar::skin(_txtHistory);
     _txtHistory->setGeometry(20, 44, pageWidth - 40, int(area.height()) - 44 - 20);
 
     buildReplyWindow();

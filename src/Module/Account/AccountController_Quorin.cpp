@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "APPShell.h"
+#include "SkinScrollBar.h"
 #include "AccountEditionSupport.h"
 #include "AppConfig.h"
 #include "BLUssdReceive.h"
@@ -191,6 +192,7 @@ void AccountController_Quorin::awakeFromNib()
     _txtHistory->setGeometry(20, 86, kViewWidth - 40, kViewHeight - 106);
     _txtHistory->setFont(QFont(QStringLiteral("Arial"), 14));
     _txtHistory->setReadOnly(true);
+    SkinScrollBar::skin(_txtHistory);
     buildEditSheet();
 
     _btnSend->setTitle(QStringLiteral("Send"));
