@@ -79,6 +79,7 @@ TEST_F(EcmDriverClientTest, FailuresAreDiagnosticLinesAndGiveZero)
     attach()->setPacketSize(9);
     platform::SimulatedEcm::failMatching(platform::EcmClient::kNoDevice);
     EXPECT_EQ(getReceivePktSize(), 0);
+    ASSERT_FALSE(lines.lines().isEmpty());
     EXPECT_EQ(lines.lines().last(), QStringLiteral("IOServiceGetMatchingServices returned 0x00000004"));
 
     platform::SimulatedEcm::failMatching(platform::EcmClient::kSuccess);
