@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "NotificationCenter.h"
+#include "DiagnosticLines.h"
 
 namespace platform {
 
@@ -75,7 +76,7 @@ private:
         if (reply.isValid() && reply.value().isValid())
             m_fd = ::dup(reply.value().fileDescriptor());
         else
-            qInfo("sleep: no delay inhibitor (%s)", qPrintable(reply.error().message()));
+            NETDECK_DIAGNOSTIC("sleep: no delay inhibitor (%s)", qPrintable(reply.error().message()));
     }
     void release()
     {
@@ -102,7 +103,7 @@ void SleepWake::start(Backend backend)
         g_active = true;
     } else {
         delete watcher;
-        qInfo("sleep: no logind on the system bus; running without sleep and wake events");
+        NETDECK_DIAGNOSTIC("sleep: no logind on the system bus; running without sleep and wake events");
     }
 }
 

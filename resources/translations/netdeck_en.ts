@@ -1019,5 +1019,9 @@
         <source>The computer keeps at most %1 contacts: only the first %1 in “%2” were read, the rest was not. The whole file was kept as “%3”.</source>
         <translation>The computer keeps at most %1 contacts: only the first %1 in “%2” were read, the rest was not. The whole file was kept as “%3”.</translation>
     </message>
+    <message id="IDS_HELP_NO_VIEWER">
+        <source>No program for PDF files was found on this computer. The help document is %1</source>
+        <translation>No program for PDF files was found on this computer. The help document is %1</translation>
+    </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "Bundle.h"
+#include "DiagnosticLines.h"
 #include "R2LTool.h"
 
 APPShell* g_APPShell = nullptr;
@@ -90,19 +91,19 @@ void APPShell::switch2Modual(const QString& module)
 
 void APPShell::switch2Setting(const QString& setting)
 {
-    std::fputs("switch2Setting comming....\n", stderr);
+    NETDECK_DIAGNOSTIC("switch2Setting comming....");
     performWithIdentifier(_mainTarget, _actionSwitch2Setting, setting);
 }
 
 QString APPShell::getCurrentModule()
 {
-    std::fputs("getCurrentModule comming....\n", stderr);
+    NETDECK_DIAGNOSTIC("getCurrentModule comming....");
     return performForText(_mainTarget, _getCurrentModule);
 }
 
 QString APPShell::getCurrentSettingItem()
 {
-    std::fputs("getCurrentModule comming....\n", stderr);
+    NETDECK_DIAGNOSTIC("getCurrentModule comming....");
     return performForText(_mainTarget, _getCurrentSetting);
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "AtCommon.h"
+#include "DiagnosticLines.h"
 #include "CNSLog.h"
 #include "ConvertUtilty.h"
 #include "NetworkOperator.h"
@@ -868,7 +869,7 @@ int BusinessOperator::SMSConfigFilterSMS(const QVariantMap& request)
     BLSmsFilterConfig config;
     if (Param(request, config) && !config.target.isEmpty()) {
         if (config.onORoff) {
-            qDebug("className = %s", qPrintable(config.target));
+            NETDECK_DIAGNOSTIC("className = %s", qPrintable(config.target));
             _filterSMSClients.insert(config.target, config.filterList);
         } else {
             _filterSMSClients.remove(config.target);
@@ -894,7 +895,7 @@ int BusinessOperator::SMSSetUnreadFlag(const QVariantMap& request)
 QString BusinessOperator::isFilterListNumber(const QString& number) const
 {
     for (auto it = _filterSMSClients.cbegin(); it != _filterSMSClients.cend(); ++it) {
-        qDebug() << "_numberList =" << it.value();
+        qCDebug(platform::diagnosticLines) << "_numberList =" << it.value();
         for (const QString& listed : it.value()) {
             // An empty entry would match every long sender.
             if (listed.isEmpty())

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "DiagnosticLines.h"
+
 namespace {
 
 using platform::EcmClient;
@@ -28,17 +30,17 @@ template <class Value, class Call> Value forEachService(Call call, bool reportNo
     std::vector<platform::EcmService> services;
     int result = EcmClient::GetMatchingServices(EcmClient::kServiceClass, services);
     if (result != EcmClient::kSuccess) {
-        std::fprintf(stderr, "IOServiceGetMatchingServices returned 0x%08x\n\n", static_cast<unsigned>(result));
+        NETDECK_DIAGNOSTIC("IOServiceGetMatchingServices returned 0x%08x", static_cast<unsigned>(result));
         return Value{};
     }
     Value value{};
     for (platform::EcmService& service : services) {
-        std::printf("Found a device of class %s.\n", EcmClient::kServiceClass);
+        NETDECK_DIAGNOSTIC("Found a device of class %s.", EcmClient::kServiceClass);
         EcmClient connection;
         result = connection.open(service, 0);
         value = Value{};
         if (result != EcmClient::kSuccess) {
-            std::fprintf(stderr, "IOServiceOpen returned 0x%08x\n", static_cast<unsigned>(result));
+            NETDECK_DIAGNOSTIC("IOServiceOpen returned 0x%08x", static_cast<unsigned>(result));
         } else {
             Value got{};
             if (call(connection, got) == EcmClient::kSuccess)
@@ -48,7 +50,7 @@ template <class Value, class Call> Value forEachService(Call call, bool reportNo
         service.driver.reset();
     }
     if (services.empty() && reportNone)
-        std::fprintf(stderr, "No matching drivers found.\n");
+        NETDECK_DIAGNOSTIC("No matching drivers found.");
     std::fflush(stdout);
     return value;
 }
@@ -64,8 +66,8 @@ int EcmConnectStatistics(EcmClient& connection, uint64_t& value)
     static_assert(sizeof stats == 8);
     int result = callFixed(connection, EcmClient::kPacketCounters, stats);
     if (result == EcmClient::kSuccess) {
-        std::printf("The Value of NetworkStats.inputpackets is :%lu\n", static_cast<unsigned long>(stats.inputPackets));
-        std::printf("The Value of NetworkStats.outputPackets is :%lu\n",
+        NETDECK_DIAGNOSTIC("The Value of NetworkStats.inputpackets is :%lu", static_cast<unsigned long>(stats.inputPackets));
+        NETDECK_DIAGNOSTIC("The Value of NetworkStats.outputPackets is :%lu",
                     static_cast<unsigned long>(stats.outputPackets));
         value = (static_cast<uint64_t>(stats.inputPackets) << 32) | stats.outputPackets;
     }
@@ -77,7 +79,7 @@ int EcmConnectStatusUserClient(EcmClient& connection, int& value)
     uint16_t status = 0;
     int result = callFixed(connection, EcmClient::kLinkStatus, status);
     if (result == EcmClient::kSuccess) {
-        std::printf("The Value of NetworkStats.fLinkStatus is :%lu\n", static_cast<unsigned long>(status));
+        NETDECK_DIAGNOSTIC("The Value of NetworkStats.fLinkStatus is :%lu", static_cast<unsigned long>(status));
         value = status;
     }
     return result;
@@ -88,7 +90,7 @@ int EcmGetSentPktSize(EcmClient& connection, int& value)
     uint32_t size = 0;
     int result = callFixed(connection, EcmClient::kPacketSize, size);
     if (result == EcmClient::kSuccess) {
-        std::printf("The Value of SizeSentPkt.sent_PktSize is :%lu\n", static_cast<unsigned long>(size));
+        NETDECK_DIAGNOSTIC("The Value of SizeSentPkt.sent_PktSize is :%lu", static_cast<unsigned long>(size));
         value = static_cast<int>(size);
     }
     return result;
@@ -99,7 +101,7 @@ int EcmGetReceivePktSize(EcmClient& connection, int& value)
     uint32_t size = 0;
     int result = callFixed(connection, EcmClient::kPacketSize, size);
     if (result == EcmClient::kSuccess) {
-        std::printf("The Value of SizeReceivePkt.receiv_PktSize is :%lu\n", static_cast<unsigned long>(size));
+        NETDECK_DIAGNOSTIC("The Value of SizeReceivePkt.receiv_PktSize is :%lu", static_cast<unsigned long>(size));
         value = static_cast<int>(size);
     }
     return result;

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "AppConfig.h"
+#include "DiagnosticLines.h"
 #include "Bundle.h"
 #include "PropertyList.h"
 #include "CNSLog.h"
@@ -207,7 +208,7 @@ void ModemOperator::setProxy(int mode, const QString& proxyAddress, const QStrin
     if (_servicePath.isEmpty())
         setServicePath();
     if (_servicePath.isEmpty() || _modemName.isEmpty()) {
-        std::printf("setProxy:Not set the serviceName or servicePath == nil!\n");
+        NETDECK_DIAGNOSTIC("setProxy:Not set the serviceName or servicePath == nil!");
         return;
     }
     if (mode != 0 && mode != 2)
@@ -226,7 +227,7 @@ void ModemOperator::setProxy(int mode, const QString& proxyAddress, const QStrin
 
     // Started directly with an argument list: no shell reads the service
     // name or the proxy address.
-    std::printf("%s %s\n", qPrintable(_servicePath), qPrintable(arguments.join(QLatin1Char(' '))));
+    NETDECK_DIAGNOSTIC("%s %s", qPrintable(_servicePath), qPrintable(arguments.join(QLatin1Char(' '))));
     if (!HelperProgram::isRunnable(_servicePath))
         return;
     QProcess process;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "CNSLog.h"
+#include "DiagnosticLines.h"
 #include "ComOperation.h"
 #include "EcmDriverClient.h"
 #include "InterfaceCounters.h"
@@ -133,7 +134,7 @@ int NetworkOperator::getConnectStaticstics(NetworkStatistics& statistics)
     }
 
     const uint32_t interval = now - _nLastCountSecondes;
-    std::fprintf(stderr, "the value of nIntervalSeconds = %d\n\n", static_cast<int>(interval));
+    NETDECK_DIAGNOSTIC("the value of nIntervalSeconds = %d", static_cast<int>(interval));
     if (interval == 0)
         return 0;
 
@@ -149,8 +150,8 @@ int NetworkOperator::getConnectStaticstics(NetworkStatistics& statistics)
         if (receivedBPS > _nMaxReceivedBPS)
             _nMaxReceivedBPS = receivedBPS;
     }
-    std::printf("sending rate: %u B/s\n", sentBPS);
-    std::printf("receiving rate: %u B/s\n", receivedBPS);
+    NETDECK_DIAGNOSTIC("sending rate: %u B/s", sentBPS);
+    NETDECK_DIAGNOSTIC("receiving rate: %u B/s", receivedBPS);
     std::fflush(stdout);
 
     _nLastCountSecondes = now;

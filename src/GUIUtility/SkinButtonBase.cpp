@@ -140,6 +140,55 @@ QSize SkinButtonBase::sizeHint() const
     }
 }
 
+QRect SkinButtonBase::faceRect(const QImage& image) const
+{
+    const QRect bounds = rect();
+    if (_imagePosition == ImageLeft)
+        return QRect(QPoint(0, (bounds.height() - image.height()) / 2), image.size());
+    // Centred. A picture larger than the button shrinks to it: a picture alone
+    // keeps its proportions; a titled button's face fills the button, so a
+    // narrow button keeps its full height and its title stays on the face.
+    QSize size = image.size();
+    if (size.width() > bounds.width() || size.height() > bounds.height()) {
+        if (text().isEmpty())
+            size.scale(bounds.size(), Qt::KeepAspectRatio);
+        else
+            size = size.boundedTo(bounds.size());
+    }
+    QRect target(QPoint(0, 0), size);
+    target.moveCenter(bounds.center());
+    return target;
+}
+
+QRect SkinButtonBase::titleRect() const
+{
+    const QImage image = (_imagePosition == NoImage) ? QImage() : currentPicture();
+    if (image.isNull())
+        return rect();
+    QRect textRect = rect();
+    if (_imagePosition == ImageLeft)
+        textRect.setLeft(image.width() + 4);
+    else if (_imagePosition == ImageOverlaps)
+        textRect = faceRect(image);
+    return textRect;
+}
+
+QFont SkinButtonBase::titleFont() const
+{
+    QFont titleFont = font();
+    if (_default)
+        titleFont.setBold(true);
+    return titleFont;
+}
+
+void SkinButtonBase::setDefault(bool on)
+{
+    if (_default == on)
+        return;
+    _default = on;
+    update();
+}
+
 void SkinButtonBase::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -159,25 +208,12 @@ void SkinButtonBase::paintEvent(QPaintEvent*)
         style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
     }
 
-    QRect textRect = bounds;
-    if (!image.isNull()) {
-        if (_imagePosition == ImageLeft) {
-            QRect target(QPoint(0, (bounds.height() - image.height()) / 2), image.size());
-            painter.drawImage(target, image);
-            textRect.setLeft(image.width() + 4);
-        } else {
-            // Centred; shrunk proportionally when it does not fit.
-            QSize size = image.size();
-            if (size.width() > bounds.width() || size.height() > bounds.height())
-                size.scale(bounds.size(), Qt::KeepAspectRatio);
-            QRect target(QPoint(0, 0), size);
-            target.moveCenter(bounds.center());
-            painter.drawImage(target, image);
-        }
-    }
+    if (!image.isNull())
+        painter.drawImage(faceRect(image), image);
     if (text().isEmpty() || _imagePosition == ImageOnly)
         return;
-    painter.setFont(font());
+    const QRect textRect = titleRect();
+    painter.setFont(titleFont());
     QColor color = textColor();
     if (!isEnabled())
         color.setAlphaF(color.alphaF() * 0.5);

@@ -47,12 +47,21 @@ public:
     void setTextColor(const QColor& color);
     QColor textColor() const;
     bool isHovered() const { return _hovered; }
+    // The default button of its sheet or dialog (Enter presses it): its
+    // title is drawn bold, so the user sees which one Enter takes.
+    void setDefault(bool on);
+    bool isDefault() const { return _default; }
 
     // The picture drawn now; by default the alternate picture while a
     // momentary-change button is pressed or a toggling button is on.
     virtual QImage currentPicture() const;
 
     QSize sizeHint() const override;
+    // Where the title is drawn, and in which font.
+    QRect titleRect() const;
+    QFont titleFont() const;
+    // Where the picture is drawn.
+    QRect faceRect(const QImage& image) const;
 
 protected:
     // Hover comes from enter and leave events, only while tracking is on.
@@ -77,4 +86,5 @@ private:
     QColor _backgroundColor;
     bool _tracking = false;
     bool _hovered = false;
+    bool _default = false;
 };

@@ -1,5 +1,6 @@
 #include "SkinScrollBar.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QPainter>
 #include <QPointer>
@@ -23,6 +24,16 @@ void SkinScrollBar::awakeFromNib()
 {
     img = CommonFunction::imageNamed(QStringLiteral("ScrollBar.png"));
     setStyle(SkinScrollBarStyle::shared());
+}
+
+void SkinScrollBar::skin(QAbstractScrollArea* area)
+{
+    if (area == nullptr)
+        return;
+    if (qobject_cast<SkinScrollBar*>(area->verticalScrollBar()) == nullptr)
+        area->setVerticalScrollBar(new SkinScrollBar(Qt::Vertical));
+    if (qobject_cast<SkinScrollBar*>(area->horizontalScrollBar()) == nullptr)
+        area->setHorizontalScrollBar(new SkinScrollBar(Qt::Horizontal));
 }
 
 QList<SkinScrollBar::PieceRect> SkinScrollBar::knobPieces(const QRectF& knob, bool vertical)

@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QScrollBar>
 
+class QAbstractScrollArea;
+
 #include "SkinScrollBarSheet.h"
 
 // A scroll bar drawn from pieces of the picture sheet "ScrollBar.png". The
@@ -24,6 +26,8 @@ public:
 
     // Loads the picture sheet and takes the skin's style.
     void awakeFromNib();
+    // Gives a scrolling view (a text view, a list) the skinned scroll bars.
+    static void skin(QAbstractScrollArea* area);
     // Vertical when the width is not above the height.
     bool IsVert() const { return width() <= height(); }
     QImage sheet() const { return img; }

@@ -7,8 +7,7 @@
 
 SkinScrollView::SkinScrollView(QWidget* parent) : QScrollArea(parent)
 {
-    setVerticalScrollBar(new SkinScrollBar(Qt::Vertical));
-    setHorizontalScrollBar(new SkinScrollBar(Qt::Horizontal));
+    SkinScrollBar::skin(this);
     // The scrollers sit in containers that the platform lays out; follow them.
     for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
         if (QWidget* container = bar->parentWidget(); container != nullptr && container != this)

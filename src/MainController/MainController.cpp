@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
+#include <QMenuBar>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -223,6 +225,8 @@ void MainController::loadModule()
     _tabBar->setMainContainer(_clientTabView);
     _tabBar->setLeftMargin(5);
     _tabBar->setTabInterval(0);
+    if (m_menuBar != nullptr)
+        m_menuBar->raise();
 
     _helpTabAgent = new ImageTabItemAgent(nullptr, CommonFunction::imageNamed(QStringLiteral("Main_BTN_Help")),
                                           QString::fromLatin1(kHelpIdentifier), qtTrId("IDS_HELP"), this,
@@ -373,7 +377,9 @@ void MainController::actionHelp()
         CNSLOG(CNSLOG_ERROR, "the help document is missing");
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // A desktop without a program for PDF files: the user is told where the file is.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)) && g_APPShell != nullptr)
+        g_APPShell->messageOK(qtTrId("IDS_HELP_NO_VIEWER").arg(QDir::toNativeSeparators(path)), _window);
 }
 
 // --- the worker ---------------------------------------------------------------

@@ -25,6 +25,7 @@ class ImageTabViewBar;
 class MainContentView;
 class PluginManager;
 class QLabel;
+class QMenuBar;
 class QTabWidget;
 class QTimer;
 class QWidget;
@@ -218,6 +219,8 @@ private:
 
     // The window.
     QPointer<QWidget> _window; // a MainContentView
+    // The window's own menu bar, shown where the desktop has no global one.
+    QMenuBar* m_menuBar = nullptr;
     ImageTabViewBar* _tabBar = nullptr;
     QTabWidget* _clientTabView = nullptr;
     QLabel* _labelStatus = nullptr;

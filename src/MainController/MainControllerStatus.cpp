@@ -10,7 +10,10 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "APPShell.h"
+#include "SkinScrollBar.h"
 #include "AppConfig.h"
 #include "BLEquipmentInfo.h"
 #include "BLSmsListItem.h"
@@ -37,6 +40,8 @@ constexpr int kBarWidth = 680;
 constexpr int kBarHeight = 24;
 constexpr int kStatusLabelWidth = 193;
 constexpr int kBearerLabelWidth = 80;
+// The strip of the header above the tab pictures, where the window's own menu bar goes.
+constexpr int kMenuStripHeight = 22;
 constexpr int kSmsCycleMs = 2000;
 
 constexpr const char kValueObject[] = "VALUE_OBJECT";
@@ -102,7 +107,9 @@ void MainController::initMenus()
 {
     const QString app = g_APPShell != nullptr ? g_APPShell->getAppName() : QString();
     auto* bar = new QMenuBar(_window);
-    // Only a desktop with a global menu bar shows it; the shortcuts work everywhere.
+    m_menuBar = bar;
+    // A desktop with a global menu bar shows it there; elsewhere the window
+    // shows it in its own header, above the tabs.
     bar->setNativeMenuBar(true);
     QMenu* appMenu = bar->addMenu(app);
     QAction* about = appMenu->addAction(qtTrId("IDS_ABOUT_PLUS").arg(app));
@@ -143,9 +150,15 @@ void MainController::initMenus()
         });
     }
     if (!bar->isNativeMenuBar()) {
-        bar->hide();
-        for (QAction* action : {hide, quit})
-            _window->addAction(action);
+        bar->setObjectName(QStringLiteral("WindowMenuBar"));
+        bar->setFont(CommonFunction::fontOfSize(12));
+        bar->setAutoFillBackground(false);
+        bar->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; color: #3b2a00; }"
+                                          "QMenuBar::item { background: transparent; padding: 2px 8px; }"
+                                          "QMenuBar::item:selected { background: rgba(255, 255, 255, 90); }"));
+        const int height = std::min(bar->sizeHint().height(), kMenuStripHeight);
+        bar->setGeometry(0, 0, kBarWidth, height);
+        bar->show();
     }
 }
 
@@ -455,6 +468,7 @@ void MainController::initDiagnosticsPage()
     _lblDiag = new QPlainTextEdit(_viewDiagnostics);
     _lblDiag->setReadOnly(true);
     _lblDiag->setFrameShape(QFrame::NoFrame);
+    SkinScrollBar::skin(_lblDiag);
     CommonFunction::setFrame(_lblDiag, QRectF(10, 46, 436, 276));
     _btnDiagRefresh = new CNSFourImageButton(_viewDiagnostics);
     _btnDiagRefresh->setImageArray(CommonFunction::imageNamed(QStringLiteral("Common_Button")));

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "Bundle.h"
+#include "DiagnosticLines.h"
 #include "CNSLog.h"
 #include "HelperProgram.h"
 #include "DeviceFolder.h"
@@ -153,7 +154,7 @@ QString DeviceUtility::getMMCVolumePath(char* cdromPath)
             cardPath = path;
     }
     if (!cdPath.isEmpty() && !cardPath.isEmpty())
-        std::printf("cdromPath = %s\nsdPath = %s\n", qPrintable(cdPath), qPrintable(cardPath));
+        NETDECK_DIAGNOSTIC("cdromPath = %s\nsdPath = %s", qPrintable(cdPath), qPrintable(cardPath));
     if (cdromPath != nullptr && !cdPath.isEmpty()) {
         QByteArray utf8 = cdPath.toUtf8();
         std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(utf8.size()), 1023);
@@ -262,7 +263,7 @@ int DeviceUtility::runNetworkSettingTool(const QString& argument)
 {
     QString program = QDir(platform::Bundle::resourcesPath()).absoluteFilePath(QStringLiteral("ZKWCreateNetworkSetting"));
     CNSLOG(CNSLOG_NORMAL, "444, system param: %s %s\n", qPrintable(program), qPrintable(argument));
-    std::printf("444, system param: %s %s\n", qPrintable(program), qPrintable(argument));
+    NETDECK_DIAGNOSTIC("444, system param: %s %s", qPrintable(program), qPrintable(argument));
     if (!HelperProgram::isRunnable(program))
         return -1;
     QProcess process;

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Application.h"
+#include "DiagnosticLines.h"
 #include "CNSLog.h"
 
 using platform::Registry;
@@ -105,7 +106,7 @@ int startUSBDetector(USBDetector* detector)
     }
     for (Registry::ServiceId device : present)
         DeviceAdded(detector, device);
-    std::printf("Starting run loop.\n");
+    NETDECK_DIAGNOSTIC("Starting run loop.");
     return 0;
 }
 
@@ -114,7 +115,7 @@ void DeviceAdded(USBDetector* detector, Registry::ServiceId device)
     Registry& reg = Registry::instance();
     if (detector->_records.count(device) != 0)
         return;
-    std::printf("Device 0x%08x added.\n", static_cast<unsigned>(device));
+    NETDECK_DIAGNOSTIC("Device 0x%08x added.", static_cast<unsigned>(device));
     auto* record = new USBDeviceRecord;
     record->detector = detector;
     record->deviceName = reg.name(device);
@@ -126,7 +127,7 @@ void DeviceAdded(USBDetector* detector, Registry::ServiceId device)
         return;
     }
     record->locationID = location.toUInt();
-    std::printf("Location ID: 0x%lx\n", static_cast<unsigned long>(record->locationID));
+    NETDECK_DIAGNOSTIC("Location ID: 0x%lx", static_cast<unsigned long>(record->locationID));
     record->notification = reg.addInterestNotification(device, detector->_notifyPort,
                                                        [record](uint32_t message) { DeviceNotification(record, message); });
     if (record->notification == 0) {
@@ -143,8 +144,8 @@ void DeviceNotification(USBDeviceRecord* record, uint32_t messageType)
     if (messageType != Registry::kMessageServiceIsTerminated)
         return;
     USBDetector* detector = record->detector;
-    std::printf("Device 0x%08x removed.\n", static_cast<unsigned>(record->deviceInterface));
-    std::printf("It was at location: 0x%lx\n", static_cast<unsigned long>(record->locationID));
+    NETDECK_DIAGNOSTIC("Device 0x%08x removed.", static_cast<unsigned>(record->deviceInterface));
+    NETDECK_DIAGNOSTIC("It was at location: 0x%lx", static_cast<unsigned long>(record->locationID));
     Registry::instance().removeNotification(record->notification);
     detector->_records.erase(record->deviceInterface);
     --detector->_watchedCount;

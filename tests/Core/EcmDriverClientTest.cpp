@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "DiagnosticLinesCapture.h"
 #include "EcmClient.h"
 #include "EcmDriver.h"
 #include "EcmDriverClient.h"
@@ -62,37 +63,53 @@ TEST_F(EcmDriverClientTest, LastServiceFoundGivesTheValue)
 
     // A last service that cannot answer gives 0, not the one before it.
     second->remove();
-    testing::internal::CaptureStderr();
+    DiagnosticLinesCapture lines;
     EXPECT_EQ(getSentPktSize(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "IOServiceOpen returned 0x00000004\n");
+    EXPECT_TRUE(lines.lines().contains(QStringLiteral("IOServiceOpen returned 0x00000004"))) << lines.joined().toStdString();
     EXPECT_EQ(first->methodCalls(), 2);
 }
 
-TEST_F(EcmDriverClientTest, FailuresArePrintedAndGiveZero)
+TEST_F(EcmDriverClientTest, FailuresAreDiagnosticLinesAndGiveZero)
 {
-    testing::internal::CaptureStderr();
+    DiagnosticLinesCapture lines;
     EXPECT_EQ(getReceivePktSize(), 0);
     EXPECT_EQ(getConnectStatistics(), 0u);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "No matching drivers found.\n");
+    EXPECT_EQ(lines.lines(), QStringList{QStringLiteral("No matching drivers found.")});
 
     attach()->setPacketSize(9);
     platform::SimulatedEcm::failMatching(platform::EcmClient::kNoDevice);
-    testing::internal::CaptureStderr();
     EXPECT_EQ(getReceivePktSize(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "IOServiceGetMatchingServices returned 0x00000004\n\n");
+    ASSERT_FALSE(lines.lines().isEmpty());
+    EXPECT_EQ(lines.lines().last(), QStringLiteral("IOServiceGetMatchingServices returned 0x00000004"));
 
     platform::SimulatedEcm::failMatching(platform::EcmClient::kSuccess);
     EXPECT_EQ(getReceivePktSize(), 9);
 }
 
-TEST_F(EcmDriverClientTest, PrintsTheValuesItRead)
+TEST_F(EcmDriverClientTest, TheValuesItReadAreDiagnosticLines)
+{
+    auto driver = attach();
+    driver->setPacketCounters(7, 8);
+    DiagnosticLinesCapture lines;
+    getConnectStatistics();
+    EXPECT_EQ(lines.lines(), (QStringList{QStringLiteral("Found a device of class ZKWUSBCDCECMData."),
+                                         QStringLiteral("The Value of NetworkStats.inputpackets is :7"),
+                                         QStringLiteral("The Value of NetworkStats.outputPackets is :8")}));
+}
+
+// The once-a-second poll of a connected stick leaves the terminal alone
+// unless its lines are asked for.
+TEST_F(EcmDriverClientTest, NothingReachesTheTerminalByDefault)
 {
     auto driver = attach();
     driver->setPacketCounters(7, 8);
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     getConnectStatistics();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Found a device of class ZKWUSBCDCECMData.\n"
-              "The Value of NetworkStats.inputpackets is :7\n"
-              "The Value of NetworkStats.outputPackets is :8\n");
+    platform::SimulatedEcm::reset();
+    getReceivePktSize();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DiagnosticLinesCapture.h"
 #include "EcmClient.h"
 #include "EcmDriver.h"
 #include "InterfaceCounters.h"
@@ -173,6 +174,33 @@ TEST_F(NetworkOperatorTest, FailedInterfaceReadGivesClearedRecord)
     counters->failWith(0);
     ticks += 60;
     EXPECT_EQ(read(), Stats(4, 900, 1800, 150, 300, 150, 300));
+}
+
+// Read once a second while connected: its lines are diagnostics, off by default.
+TEST_F(NetworkOperatorTest, EachReadsRatesAreDiagnosticLinesOnly)
+{
+    counters->set("eth0", 100, 100);
+    op->connectStatus();
+    ticks += 60;
+    read();
+    counters->add("eth0", 1200, 600);
+    ticks += 60;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    read();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
+
+    DiagnosticLinesCapture lines;
+    counters->add("eth0", 1200, 600);
+    ticks += 60;
+    read();
+    EXPECT_EQ(lines.lines().size(), 3) << lines.joined().toStdString();
+    EXPECT_TRUE(lines.lines().contains(QStringLiteral("the value of nIntervalSeconds = 1")));
+    EXPECT_EQ(lines.lines().filter(QStringLiteral("sending rate: ")).size(), 1);
+    EXPECT_EQ(lines.lines().filter(QStringLiteral("receiving rate: ")).size(), 1);
 }
 
 TEST_F(NetworkOperatorTest, NotConnectedReadsNoCounters)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
@@ -416,3 +417,102 @@ TEST(CNSRoundViewTest, KeepsItsFirstPicture)
 }
 
 } // namespace
+
+// The keys of a sheet: Enter presses the confirming button while it is
+// enabled, Escape the cancelling one; a text view keeps its Enter.
+TEST(SheetButtonsTest, EnterConfirmsAndEscapeCancels)
+{
+    testApp();
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool confirmEnabled;
+        bool inTextView;
+        int confirmed;
+        int cancelled;
+    } rows[] = {
+        {"return", Qt::Key_Return, Qt::NoModifier, true, false, 1, 0},
+        {"keypad enter", Qt::Key_Enter, Qt::KeypadModifier, true, false, 1, 0},
+        {"return, OK disabled", Qt::Key_Return, Qt::NoModifier, false, false, 0, 0},
+        {"escape", Qt::Key_Escape, Qt::NoModifier, true, false, 0, 1},
+        {"escape, OK disabled", Qt::Key_Escape, Qt::NoModifier, false, false, 0, 1},
+        {"shift+return", Qt::Key_Return, Qt::ShiftModifier, true, false, 0, 0},
+        {"return in a text view", Qt::Key_Return, Qt::NoModifier, true, true, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget sheet;
+        sheet.resize(300, 160);
+        auto* field = new QLineEdit(&sheet);
+        auto* text = new QTextEdit(&sheet);
+        text->setGeometry(0, 30, 300, 60);
+        CNSFourImageButton* ok = CNSMakeDialogButton(&sheet, QStringLiteral("OK"), 100, 120);
+        CNSFourImageButton* cancel = CNSMakeDialogButton(&sheet, QStringLiteral("Cancel"), 200, 120);
+        CNSSetSheetButtons(&sheet, ok, cancel);
+        ok->setEnabled(row.confirmEnabled);
+        int confirmed = 0, cancelled = 0;
+        QObject::connect(ok, &QAbstractButton::clicked, [&] { ++confirmed; });
+        QObject::connect(cancel, &QAbstractButton::clicked, [&] { ++cancelled; });
+        sheet.show();
+        QTest::keyClick(row.inTextView ? static_cast<QWidget*>(text) : field, Qt::Key(row.key), row.modifiers);
+        EXPECT_EQ(confirmed, row.confirmed);
+        EXPECT_EQ(cancelled, row.cancelled);
+        EXPECT_TRUE(ok->isDefault());
+        EXPECT_FALSE(cancel->isDefault());
+    }
+}
+
+// The default button's title is drawn bold: it differs from the same button
+// that is not the default.
+TEST(SheetButtonsTest, TheDefaultButtonLooksDifferent)
+{
+    testApp();
+    QWidget sheet;
+    sheet.resize(300, 60);
+    CNSFourImageButton* ok = CNSMakeDialogButton(&sheet, QStringLiteral("OK"), 10, 10);
+    CNSFourImageButton* cancel = CNSMakeDialogButton(&sheet, QStringLiteral("OK"), 150, 10);
+    CNSSetSheetButtons(&sheet, ok, cancel);
+    sheet.show();
+    EXPECT_NE(ok->grab().toImage(), cancel->grab().toImage());
+}
+
+// A sheet stays on its window: it follows the window's moves and resizes,
+// centred across it and hanging from its top edge.
+TEST(SheetFollowsTest, TheSheetMovesWithItsWindow)
+{
+    testApp();
+    QWidget window;
+    window.setGeometry(100, 100, 400, 300);
+    window.show();
+    QWidget* sheet = new QWidget();
+    sheet->setFixedSize(200, 100);
+    CNSBeginSheet(sheet, &window);
+    ASSERT_EQ(sheet->parentWidget(), &window);
+    EXPECT_EQ(sheet->pos(), QPoint(200, 100));
+
+    const struct {
+        const char* name;
+        QRect window;
+        QPoint sheet;
+    } rows[] = {
+        {"moved", {300, 250, 400, 300}, {400, 250}},
+        {"moved left and up", {20, 30, 400, 300}, {120, 30}},
+        {"resized", {20, 30, 600, 300}, {220, 30}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        window.setGeometry(row.window);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.geometry(), row.window);
+        EXPECT_EQ(sheet->pos(), row.sheet);
+    }
+    // An ended sheet is left where it is; begun again it is placed anew.
+    CNSEndSheet(sheet);
+    window.setGeometry(60, 70, 600, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->pos(), QPoint(220, 30));
+    CNSBeginSheet(sheet, &window);
+    EXPECT_EQ(sheet->pos(), QPoint(260, 70));
+    EXPECT_EQ(sheet->findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly).size(), 1) << "one follower";
+}

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyleOptionSlider>
@@ -365,3 +369,78 @@ TEST(CNSR2LImageViewTest, MirrorsOnlyForRightToLeft)
 }
 
 } // namespace
+
+// A text view with the skinned bars: with its text at the top the knob is at
+// the top of the bar, and dragging the knob moves the text the same way.
+TEST(SkinScrollBarTest, KnobAndDragFollowTheView)
+{
+    testApp();
+    QPlainTextEdit view;
+    SkinScrollBar::skin(&view);
+    auto* bar = qobject_cast<SkinScrollBar*>(view.verticalScrollBar());
+    ASSERT_NE(bar, nullptr);
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    view.setPlainText(lines.join(QLatin1Char('\n')));
+    view.resize(220, 160);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_EQ(bar->value(), 0);
+    EXPECT_TRUE(saveGrab(&view, "skinned_text_view_top"));
+
+    const QImage sheet = bar->sheet().convertToFormat(QImage::Format_ARGB32);
+    const auto sheetPixel = [&](Piece piece) {
+        return sheet.pixel(
+            CommonFunction::qtRectFromFrame(SkinScrollBar::pieceSource(piece), sheet.height()).toRect().center());
+    };
+    // Where the platform puts the knob, and that the skin draws it there.
+    const auto knobRows = [&] {
+        QStyleOptionSlider opt;
+        opt.initFrom(bar);
+        opt.orientation = Qt::Vertical;
+        opt.minimum = bar->minimum();
+        opt.maximum = bar->maximum();
+        opt.sliderPosition = bar->sliderPosition();
+        opt.sliderValue = bar->value();
+        opt.pageStep = bar->pageStep();
+        opt.singleStep = bar->singleStep();
+        opt.subControls = QStyle::SC_All;
+        const QRect knob = bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, bar);
+        const QImage shot = grabImage(bar);
+        QList<int> rows;
+        if (knob.height() > 16 && shot.pixel(knob.center()) == sheetPixel(SkinScrollBar::VerticalKnobMiddle))
+            rows << knob.top() << knob.bottom();
+        return rows;
+    };
+    QList<int> rows = knobRows();
+    ASSERT_FALSE(rows.isEmpty()) << "the knob is drawn";
+    EXPECT_LT(rows.first(), bar->height() / 3) << "text at the top, knob at the top";
+    EXPECT_EQ(view.cursorForPosition(QPoint(4, 4)).blockNumber(), 0);
+
+    // Drag the knob to the bottom: the end of the text shows.
+    const int x = bar->width() / 2;
+    const QPoint grip(x, (rows.first() + rows.last()) / 2);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, bar->height() + 40), bar->mapToGlobal(QPointF(x, bar->height() + 40)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(x, bar->height() + 40));
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(view.cursorForPosition(QPoint(4, 4)).blockNumber(), 40);
+    rows = knobRows();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_GT(rows.last(), bar->height() * 2 / 3) << "text at the end, knob at the bottom";
+
+    // And back to the top.
+    const QPoint low(x, (rows.first() + rows.last()) / 2);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, low);
+    QMouseEvent up(QEvent::MouseMove, QPointF(x, -40), bar->mapToGlobal(QPointF(x, -40)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &up);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(x, -40));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(view.cursorForPosition(QPoint(4, 4)).blockNumber(), 0);
+    EXPECT_TRUE(saveGrab(&view, "skinned_text_view"));
+}

@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -17,6 +19,7 @@
 
 #include "APPShell.h"
 #include "AppConfig.h"
+#include "Bundle.h"
 #include "CNSCheckBoxButton.h"
 #include "CNSFourImageButton.h"
 #include "SystemFeature.h"
@@ -34,6 +37,7 @@
 #include "SettingsController.h"
 #include "ShellTestSupport.h"
 #include "SimulatedUsb.h"
+#include "SkinScrollBar.h"
 #include "SleepWake.h"
 #include "StoreNotice.h"
 #include "UsbStick.h"
@@ -597,6 +601,57 @@ TEST_F(ShellFixture, TheHelpTabOpensTheHelpDocumentAndKeepsThePage)
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     EXPECT_EQ(shell->getCurrentModule(), QStringLiteral("Connection_Dial"));
     EXPECT_EQ(count("module_tab_changed"), 0);
+}
+
+// A desktop with no program for PDF files: the window says where the document is.
+TEST_F(ShellFixture, WithoutAPdfProgramTheHelpTabTellsWhereTheDocumentIs)
+{
+    start();
+    ImageTabItem* help = shell->tabBar()->findTabItemById(QStringLiteral("HELP"));
+    ASSERT_NE(help, nullptr);
+    help->click();
+    auto* message = qobject_cast<QMessageBox*>(g_APPShell->getAttachedSheet(shell->window()));
+    ASSERT_NE(message, nullptr) << "a message on the window";
+    EXPECT_TRUE(message->isVisible());
+    const QString path = platform::Bundle::pathForResource(QStringLiteral("Help"), QStringLiteral("pdf"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(message->text().contains(path)) << message->text().toStdString();
+    message->accept();
+    EXPECT_EQ(shell->getCurrentModule(), QStringLiteral("Connection_Dial"));
+}
+
+// Without a global menu bar (as under the offscreen platform) the window shows
+// the menus itself, in its header, and About opens from there.
+TEST_F(ShellFixture, WithoutAGlobalMenuBarTheWindowShowsItsOwnAndAboutOpens)
+{
+    start();
+    auto* bar = shell->window()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->isNativeMenuBar());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(shell->window()->rect().contains(bar->geometry())) << "inside the window";
+    // Not hidden under the tab bar: it is the window's topmost child where they meet.
+    EXPECT_EQ(shell->window()->childAt(bar->geometry().center()), bar);
+    const QList<QAction*> menus = bar->actions();
+    ASSERT_GE(menus.size(), 2);
+    EXPECT_TRUE(bar->actionGeometry(menus[1]).right() < bar->width());
+    QAction* about = nullptr;
+    for (QAction* action : menus[0]->menu()->actions())
+        if (action->menuRole() == QAction::AboutRole)
+            about = action;
+    ASSERT_NE(about, nullptr);
+    about->trigger();
+    auto* message = qobject_cast<QMessageBox*>(g_APPShell->getAttachedSheet(shell->window()));
+    ASSERT_NE(message, nullptr) << "About opens a message on the window";
+    EXPECT_TRUE(message->text().startsWith(g_APPShell->getAppName()));
+    message->accept();
+}
+
+TEST_F(ShellFixture, TheDiagnosticsViewScrollsWithTheSkinnedBars)
+{
+    start();
+    EXPECT_NE(qobject_cast<SkinScrollBar*>(shell->diagnosticsView()->verticalScrollBar()), nullptr);
+    EXPECT_NE(qobject_cast<SkinScrollBar*>(shell->diagnosticsView()->horizontalScrollBar()), nullptr);
 }
 
 TEST_F(ShellFixture, StatisticsIsToldOfTheFinishedLaunch)

@@ -133,6 +133,31 @@ TEST_F(Page, AddsEditsAndDeletesSimContactsOnTheStick)
     EXPECT_EQ(services.at(0)->fuzzyQueryNameByNumber("0302223344", false, false), "");
 }
 
+// OK is the contact sheet's default: Enter in a field saves once both are
+// filled; before that it does nothing. Escape cancels.
+TEST_F(Page, EnterSavesTheContactSheetAndEscapeCancelsIt)
+{
+    seedSim({{1, "0301112233", "Bob"}});
+    ASSERT_TRUE(startPage());
+    click(page->newButton());
+    ASSERT_TRUE(page->editSheet()->isVisible());
+    EXPECT_TRUE(page->editOKButton()->isDefault());
+    type(page->nameField(), "Anna");
+    QTest::keyClick(page->nameField(), Qt::Key_Return);
+    EXPECT_TRUE(page->editSheet()->isVisible()) << "no number yet: OK is off";
+    QTest::keyClick(page->nameField(), Qt::Key_Escape);
+    EXPECT_FALSE(page->editSheet()->isVisible());
+    EXPECT_EQ(page->simRecords().size(), 1);
+
+    click(page->newButton());
+    type(page->nameField(), "Anna");
+    type(page->numberField(), "+491701234567");
+    QTest::keyClick(page->numberField(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return page->simRecords().size() == 2; }));
+    EXPECT_FALSE(page->editSheet()->isVisible());
+    EXPECT_EQ(simOnStick().count(2), 1u);
+}
+
 TEST_F(Page, AddsEditsAndDeletesComputerContactsInTheFile)
 {
     writeLocal({{"Dora", "0301"}});

@@ -123,6 +123,35 @@ TEST_F(SecurityPage, WrongThenRightPinUnlocksTheSimAndReadyIsPostedOnce)
     expectNoCodeLogged();
 }
 
+// OK is the sheet's default: Enter in the field presses it once it is enabled,
+// Escape cancels.
+TEST_F(SecurityPage, EnterVerifiesThePinAndEscapeCancelsTheSheet)
+{
+    plugAndInit(lockedSim);
+    start();
+    ASSERT_TRUE(waitVerifySheet());
+    EXPECT_TRUE(page->verifyOK()->isDefault());
+    EXPECT_FALSE(page->verifyCancel()->isDefault());
+    type(page->verifyField(), QStringLiteral("482"));
+    const int checks = count(MESSAGE_PIN_VERIFY);
+    QTest::keyClick(page->verifyField(), Qt::Key_Return);
+    spinFor(100);
+    EXPECT_TRUE(page->verifySheet()->isVisible()) << "a disabled OK is not pressed";
+    EXPECT_EQ(count(MESSAGE_PIN_VERIFY), checks);
+
+    QTest::keyClick(page->verifyField(), Qt::Key_Escape);
+    EXPECT_FALSE(page->verifySheet()->isVisible());
+    EXPECT_EQ(pinStatuses(), (QList<int>{5, 3}));
+
+    QTest::mouseClick(page->unblockButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitVerifySheet());
+    type(page->verifyField(), kPin);
+    QTest::keyClick(page->verifyField(), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(spinUntil([&] { return pinStatuses().endsWith(1); }));
+    EXPECT_TRUE(simReady());
+    EXPECT_FALSE(page->verifySheet()->isVisible());
+}
+
 TEST_F(SecurityPage, ThreeWrongPinsBlockTheSimAndThePukSetsANewPin)
 {
     plugAndInit(lockedSim);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
+#include <QProcess>
+
+#include <memory>
 #include <QTest>
 
 #include "AppConfig.h"
@@ -14,6 +18,7 @@
 #include "SettingItemAgent.h"
 #include "ShellTestSupport.h"
 #include "UserDefaults.h"
+#include "online_update_answer.h"
 #include "WorkerMessages.h"
 
 namespace {
@@ -299,4 +304,31 @@ TEST(OnlineUpdateLanguage, TheUpdaterGetsItsOwnCodesForSixLanguages)
     for (const auto& [preferred, code] : rows)
         EXPECT_EQ(OnlineUpdateController::languageCode(QString::fromLatin1(preferred)), QString::fromLatin1(code))
             << preferred;
+}
+
+// The updater answers in a window of its own, and still prints the answer.
+TEST(OnlineUpdater, ShowsItsAnswerInAWindowAndPrintsIt)
+{
+    const QStringList arguments = {QStringLiteral("BD_1.0"), QStringLiteral("1.0.0"), QStringLiteral("QCN7"),
+                                   QStringLiteral("REF-01"), QStringLiteral("sp"),    QStringLiteral("35693803")};
+    const UpdaterAnswer answer = updaterAnswer(arguments);
+    std::unique_ptr<QMessageBox> window(makeUpdaterWindow(answer));
+    window->show();
+    EXPECT_EQ(window->text(), QStringLiteral("No newer version is offered for this stick."));
+    EXPECT_TRUE(window->informativeText().contains(QStringLiteral("serial number: 35693803")));
+    QStringList shown;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->isVisible())
+            shown << label->text();
+    EXPECT_TRUE(shown.contains(window->text())) << shown.join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(window->defaultButton(), nullptr);
+    savePicture(window.get(), QStringLiteral("online_updater_answer"));
+
+    // The program itself: with nowhere to show a window it prints and ends.
+    QProcess updater;
+    updater.start(OnlineUpdateController::updaterPath(), arguments);
+    ASSERT_TRUE(updater.waitForFinished(30000));
+    EXPECT_EQ(updater.exitCode(), 0);
+    const QString printed = QString::fromLocal8Bit(updater.readAllStandardOutput());
+    EXPECT_EQ(printed, answer.lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }

@@ -1,12 +1,34 @@
 #include "CNSPopupButton.h"
 
 #include <QPainter>
+#include <QtMath>
 
 #include "CommonFunction.h"
 
 CNSPopupButton::CNSPopupButton(QWidget* parent) : QComboBox(parent) { awakeFromNib(); }
 
-void CNSPopupButton::awakeFromNib() { img = CommonFunction::imageNamed(QStringLiteral("ScrollBar")); }
+void CNSPopupButton::awakeFromNib()
+{
+    img = CommonFunction::imageNamed(QStringLiteral("ScrollBar"));
+    // The pages' own family at the size the face was drawn for.
+    setFont(CommonFunction::fontOfSize(13.0));
+}
+
+QRectF CNSPopupButton::arrowRect() const
+{
+    return QRectF(width() - 18, 5, 16, 16);
+}
+
+QRectF CNSPopupButton::titleRect() const
+{
+    // From the left edge to a small gap before the arrow.
+    return QRectF(4, 2, arrowRect().left() - 4 - 4, height() - 2);
+}
+
+QString CNSPopupButton::shownTitle() const
+{
+    return fontMetrics().elidedText(currentText(), Qt::ElideRight, qFloor(titleRect().width()));
+}
 
 void CNSPopupButton::paintEvent(QPaintEvent*)
 {
@@ -19,12 +41,10 @@ void CNSPopupButton::paintEvent(QPaintEvent*)
     painter.fillRect(QRectF(x, y + 3, w, h - 3), Qt::white);
     if (y <= 5 && !img.isNull()) {
         const QRectF source = CommonFunction::qtRectFromFrame(arrowSource(), img.height());
-        painter.drawImage(QRectF(x + w - 18, y + 5, 16, 16), img, source);
+        painter.drawImage(arrowRect(), img, source);
     }
-    const QFont font = CommonFunction::fontOfSize(13.0, false, QStringLiteral("Arial"));
-    setFont(font);
-    painter.setFont(font);
+    // The page's own font, so the title matches the labels around it.
+    painter.setFont(font());
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(x + 4, y + 2, w - 18, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     currentText());
+    painter.drawText(titleRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownTitle());
 }

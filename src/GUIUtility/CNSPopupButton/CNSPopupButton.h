@@ -20,6 +20,12 @@ public:
         return SkinScrollBarSheet::pieceSource(SkinScrollBarSheet::DownArrow);
     }
 
+    // Where the arrow and the chosen item's title are drawn; the title is
+    // cut with an ellipsis where it would reach the arrow.
+    QRectF arrowRect() const;
+    QRectF titleRect() const;
+    QString shownTitle() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

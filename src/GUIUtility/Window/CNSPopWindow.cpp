@@ -61,6 +61,7 @@ CNSPopWindow::CNSPopWindow(const QString& title, QWidget* modualWin, int style)
     connect(_btnNO, &QAbstractButton::clicked, this, &CNSPopWindow::actionNo);
     connect(_btnCancelDown, &QAbstractButton::clicked, this, &CNSPopWindow::actionCancel);
     connect(_btnCancel, &QAbstractButton::clicked, this, &CNSPopWindow::actionCancel);
+    CNSSetSheetButtons(_winWaitingWindw, _btnOK, _btnCancelDown);
 
     if (isFloatingStyle(style)) {
         const QRect area = CNSFirstScreenVisibleArea();

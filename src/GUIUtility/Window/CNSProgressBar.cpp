@@ -41,6 +41,7 @@ void CNSProgressBar::loadWindow()
     _progressIndicator->setGeometry(24, 52, w - 48, 14);
     _btnCancel = CNSMakeDialogButton(win, QString(), w - 24 - 92, win->height() - 20 - 26);
     connect(_btnCancel, &QAbstractButton::clicked, this, &CNSProgressBar::actionCancel);
+    CNSSetSheetButtons(win, nullptr, _btnCancel);
     _progressWin = win;
     _btnCancel->setText(qtTrId("IDS_CANCEL"));
     _disableCancel = false;

@@ -14,6 +14,14 @@ void CNSPlaceOnFirstScreen(QWidget* window, double x, double y);
 class QRect;
 QRect CNSFirstScreenVisibleArea();
 
+class QAbstractButton;
+// The keys of a sheet or dialog: Enter (Return or the keypad's Enter) presses
+// the confirming button when it is shown and enabled, Escape presses the
+// cancelling one. Keys an input keeps for itself (a new line in a text view)
+// stay there. A skinned confirming button is marked as the default. Either
+// button may be null.
+void CNSSetSheetButtons(QWidget* sheet, QAbstractButton* confirm, QAbstractButton* cancel);
+
 class CNSFourImageButton;
 class SkinButtonBase;
 class QString;

@@ -72,6 +72,7 @@ CNSWaitingWindow::CNSWaitingWindow(const QString& title, QWidget* modualWin)
     _lableTitle->setGeometry(60, 20, w - 84, 40);
     _btnCancel = CNSMakeDialogButton(win, qtTrId("IDS_CANCEL"), w - 24 - 92, win->height() - 20 - 26);
     connect(_btnCancel, &QAbstractButton::clicked, this, &CNSWaitingWindow::actionCancel);
+    CNSSetSheetButtons(win, nullptr, _btnCancel);
     _winWaitingWindw = win;
     _lableTitle->setText(title);
 }

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "APPShell.h"
+#include "SkinScrollBar.h"
 #include "BLEquipmentInfo.h"
 #include "BLUssdReceive.h"
 #include "Bundle.h"
@@ -191,6 +192,7 @@ void AccountController::awakeFromNib()
     _lblHistory->setFont(CommonFunction::fontOfSize(13.5, true));
     _txtHistory = new CNSTextView(_viewHistory);
     _txtHistory->setReadOnly(true);
+    SkinScrollBar::skin(_txtHistory);
     _txtHistory->setGeometry(20, 44, pageWidth - 40, int(area.height()) - 44 - 20);
 
     buildReplyWindow();
@@ -223,6 +225,7 @@ void AccountController::buildReplyWindow()
     _btnReplySend = CNSMakeDialogButton(win, qtTrId("IDS_SEND"), 0, 204);
     _btnReplySend->move(380 - _btnReplySend->width(), 204);
     _btnReplyClose->move(_btnReplySend->x() - kButtonGap - _btnReplyClose->width(), 204);
+    CNSSetSheetButtons(win, _btnReplySend, _btnReplyClose);
     _winCommonShow = win;
 }
 

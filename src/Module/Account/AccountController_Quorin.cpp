@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "APPShell.h"
+#include "SkinScrollBar.h"
 #include "AccountEditionSupport.h"
 #include "AppConfig.h"
 #include "BLUssdReceive.h"
@@ -191,6 +192,7 @@ void AccountController_Quorin::awakeFromNib()
     _txtHistory->setGeometry(20, 86, kViewWidth - 40, kViewHeight - 106);
     _txtHistory->setFont(QFont(QStringLiteral("Arial"), 14));
     _txtHistory->setReadOnly(true);
+    SkinScrollBar::skin(_txtHistory);
     buildEditSheet();
 
     _btnSend->setTitle(QStringLiteral("Send"));
@@ -223,6 +225,7 @@ void AccountController_Quorin::buildEditSheet()
     _btnSave->move(_btnEditCancel->x() - 10 - _btnSave->width(), 274);
     connect(_btnSave, &QAbstractButton::clicked, this, &AccountController_Quorin::actionSave);
     connect(_btnEditCancel, &QAbstractButton::clicked, this, &AccountController_Quorin::actionEditCancel);
+    CNSSetSheetButtons(_winEdit, _btnSave, _btnEditCancel);
 
     _winMessage = new QDialog();
     _winMessage->setObjectName(QStringLiteral("QuorinMessage"));
@@ -237,6 +240,7 @@ void AccountController_Quorin::buildEditSheet()
     _btnMessageOK->move(_btnMessageCancel->x() - 10 - _btnMessageOK->width(), 94);
     connect(_btnMessageOK, &QAbstractButton::clicked, this, &AccountController_Quorin::actionMessageOK);
     connect(_btnMessageCancel, &QAbstractButton::clicked, this, &AccountController_Quorin::actionMessageCancel);
+    CNSSetSheetButtons(_winMessage, _btnMessageOK, _btnMessageCancel);
 }
 
 void AccountController_Quorin::fillComboList()

@@ -215,6 +215,7 @@ void AccountController_Tarvisel::buildReplyWindow()
     _btnReplyClose->move(_btnReplySend->x() - 8 - _btnReplyClose->width(), 204);
     connect(_btnReplySend, &QAbstractButton::clicked, this, &AccountController_Tarvisel::actionReplySend);
     connect(_btnReplyClose, &QAbstractButton::clicked, this, &AccountController_Tarvisel::actionReplyClose);
+    CNSSetSheetButtons(win, _btnReplySend, _btnReplyClose);
     _winReply = win;
 }
 

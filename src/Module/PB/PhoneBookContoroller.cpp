@@ -345,6 +345,7 @@ void PhoneBookContoroller::buildEditSheet()
     _btnEditOK = CNSMakeDialogButton(sheet, ids("IDS_OK"), 380 - 20 - 92 - 8 - 92, 206 - 16 - 26);
     connect(_btnEditOK, &QAbstractButton::clicked, this, &PhoneBookContoroller::actionEditOK);
     connect(_btnEditCancel, &QAbstractButton::clicked, this, &PhoneBookContoroller::actionEditCancel);
+    CNSSetSheetButtons(sheet, _btnEditOK, _btnEditCancel);
     sheet->hide();
     _winEdit = sheet;
 }

@@ -110,6 +110,7 @@ PhoneBookSelectWindow::PhoneBookSelectWindow(QWidget* parent) : QWidget(parent)
     _btnOK = CNSMakeDialogButton(this, qtTrId("IDS_OK"), kWidth - 20 - 92 - 8 - 92, kHeight - 16 - 26);
     connect(_btnOK, &QAbstractButton::clicked, this, &PhoneBookSelectWindow::actionOK);
     connect(_btnCancel, &QAbstractButton::clicked, this, &PhoneBookSelectWindow::actionCancel);
+    CNSSetSheetButtons(this, _btnOK, _btnCancel);
     _lblSelectContacts->setText(qtTrId("IDS_SELECT_CONTACTS"));
     hide();
 }

@@ -130,6 +130,7 @@ void PINController::buildSheets()
     _btnPinVerifyOK->move(_btnPinVerifyCancel->x() - 10 - _btnPinVerifyOK->width(), _btnPinVerifyCancel->y());
     connect(_btnPinVerifyOK, &QAbstractButton::clicked, this, &PINController::actionVerifyPin);
     connect(_btnPinVerifyCancel, &QAbstractButton::clicked, this, &PINController::actionCancelVerifyPin);
+    CNSSetSheetButtons(verify, _btnPinVerifyOK, _btnPinVerifyCancel);
     verify->hide();
     _winPinVerify = verify;
 
@@ -152,6 +153,7 @@ void PINController::buildSheets()
     _btnPinModifyOK->move(_btnPinModifyCancel->x() - 10 - _btnPinModifyOK->width(), _btnPinModifyCancel->y());
     connect(_btnPinModifyOK, &QAbstractButton::clicked, this, &PINController::actionModifyOrVerifyPUK);
     connect(_btnPinModifyCancel, &QAbstractButton::clicked, this, &PINController::actionCancelModifyOrVerifyPUK);
+    CNSSetSheetButtons(modify, _btnPinModifyOK, _btnPinModifyCancel);
     modify->hide();
     _winPinModifyOrPuk = modify;
 }

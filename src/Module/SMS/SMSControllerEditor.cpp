@@ -106,6 +106,7 @@ void SMSController::buildEditor()
     connect(_btnSend, &QAbstractButton::clicked, this, &SMSController::actionSend);
     connect(_btnSave, &QAbstractButton::clicked, this, &SMSController::actionSave);
     connect(_btnEditorCancel, &QAbstractButton::clicked, this, &SMSController::actionEditorCancel);
+    CNSSetSheetButtons(_winEditor, _btnSend, _btnEditorCancel);
     bottom->addWidget(_btnSend);
     bottom->addWidget(_btnSave);
     bottom->addWidget(_btnEditorCancel);

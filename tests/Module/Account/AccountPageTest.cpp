@@ -582,3 +582,28 @@ TEST_F(AccountPage, AReplyWindowOpenedOverAMessageOutlivesThatMessage)
     click(page->replySendButton());
     EXPECT_TRUE(spinUntil([&] { return !requests().empty() && requests().back() == u"2"; }));
 }
+
+// In the reply window Send is the default: Enter in the reply field sends the
+// answer, and Escape closes the dialogue like Close.
+TEST_F(AccountPage, EnterSendsTheReplyAndEscapeClosesTheDialogue)
+{
+    bringUp();
+    clickRow(QStringLiteral("Data packages"));
+    click(page->commandButton(0));
+    ASSERT_TRUE(waitReplyWindow());
+    EXPECT_TRUE(page->replySendButton()->isDefault());
+    EXPECT_FALSE(page->replyCloseButton()->isDefault());
+    QTest::keyClicks(page->replyField(), QStringLiteral("2"));
+    QTest::keyClick(page->replyField(), Qt::Key_Return);
+    EXPECT_FALSE(page->isReplyWindowOpen());
+    ASSERT_TRUE(waitReplyWindow());
+    EXPECT_TRUE(page->replyTextView()->toPlainText().endsWith(QStringLiteral("2 Week pass 5 GB")));
+    const auto sent = requests();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), u"2");
+
+    const int cancels = received("AT+CUSD=2");
+    QTest::keyClick(page->replyField(), Qt::Key_Escape);
+    EXPECT_FALSE(page->isReplyWindowOpen());
+    ASSERT_TRUE(spinUntil([&] { return received("AT+CUSD=2") == cancels + 1; }));
+}
