@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "CNSLineChartView.h"
+#include "PropertyList.h"
 #include "StatisticsPeriod.h"
 #include "TrafficStatics.h"
 
@@ -115,6 +116,49 @@ void BM_PeriodQueryAfterABooking(benchmark::State& state)
     state.SetComplexityN(daysOf(years));
 }
 BENCHMARK(BM_PeriodQueryAfterABooking)->Arg(3)->Arg(12)->Arg(30)->Arg(48)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The first query after the file changed from outside (as after a start, or
+// another instance's booking): nothing read before can stand for it, the whole
+// file is parsed. Argument: the years the file holds.
+void BM_PeriodQueryAfterAnOutsideChange(benchmark::State& state)
+{
+    const int years = static_cast<int>(state.range(0));
+    Fixture& fixture = fixtureOf(years);
+    if (!fixture.ok) {
+        state.SkipWithError("cannot write the records");
+        return;
+    }
+    const QDateTime from(kFirstDay, QTime(12, 0));
+    const QDateTime to(kFirstDay.addDays(daysOf(years) - 1), QTime(12, 0));
+    const QString path = TrafficStatics().path();
+    QVariantMap file = platform::PropertyList::readFile(path).toMap();
+    const QString firstDay = kFirstDay.toString(Qt::ISODate);
+    qsizetype listed = 0;
+    qint64 sent = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QVariantMap day = file.value(firstDay).toMap();
+        day.insert(QStringLiteral("NOROAMING SENDBYTES"), number(++sent));
+        file.insert(firstDay, day);
+        const bool written = platform::PropertyList::writeFile(path, file).ok();
+        state.ResumeTiming();
+        if (!written) {
+            state.SkipWithError("cannot change the file");
+            break;
+        }
+        TrafficStatics store;
+        const QVariantList days = store.arrayDateStatisticsFromDate(from, to);
+        const StatisticsPeriod::Row sum = StatisticsPeriod::totals(days, true, 123456, 654321);
+        benchmark::DoNotOptimize(sum);
+        listed = days.size();
+    }
+    if (listed != daysOf(years))
+        state.SkipWithError("the query lost days");
+    state.counters["days"] = static_cast<double>(listed);
+    state.SetComplexityN(daysOf(years));
+}
+BENCHMARK(BM_PeriodQueryAfterAnOutsideChange)
+    ->Arg(3)->Arg(12)->Arg(30)->Arg(48)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_ChartPaint(benchmark::State& state)
 {
