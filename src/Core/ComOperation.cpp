@@ -278,7 +278,8 @@ std::unique_lock<std::recursive_mutex> ComOperation::takeOver()
     while (!lock.try_lock()) {
         // The exchange takes the flag at its next pass and lets the lock go;
         // one started by the other thread meanwhile is ended the same way.
-        m_cancel = true;
+        // The wake ends its wait at once, not at its next look at the flag.
+        cancel();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     m_cancel = false;

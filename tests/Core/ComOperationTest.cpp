@@ -297,6 +297,48 @@ TEST_F(ComOperationTest, TakeOverEndsTheOtherThreadsExchangeButNotItsOwn)
     }
 }
 
+TEST_F(ComOperationTest, TakeOverWakesTheOtherThreadsWaitAtOnce)
+{
+    // The other thread sleeps in its wait for the answer; taking the port
+    // over must wake that wait, not find it only when it next looks.
+    echoOff();
+    std::atomic<bool> arrived{false};
+    firmware([&](stick::Firmware& fw) {
+        fw.addCommand("+XHOLD", [&](const stick::AtCommand&) {
+            arrived = true;
+            stick::Reply r;
+            r.final = stick::Reply::Nothing;
+            return r;
+        });
+    });
+    std::vector<Clock::duration> waits;
+    for (int round = 0; round < 7; ++round) {
+        SCOPED_TRACE(round);
+        arrived = false;
+        std::atomic<int> workerResult{-1};
+        std::thread worker([&] {
+            std::string answer;
+            workerResult = port.writeCom("AT+XHOLD\r", nullptr, 5, answer);
+        });
+        auto until = Clock::now() + 5s;
+        while (!arrived && Clock::now() < until)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(arrived);
+        std::this_thread::sleep_for(5ms);
+        auto started = Clock::now();
+        {
+            auto hold = port.takeOver();
+            waits.push_back(Clock::now() - started);
+        }
+        worker.join();
+        EXPECT_EQ(workerResult, COM_CANCELLED);
+    }
+    std::sort(waits.begin(), waits.end());
+    EXPECT_LT(waits[waits.size() / 2], 40ms)
+        << "median wait " << std::chrono::duration_cast<std::chrono::milliseconds>(waits[waits.size() / 2]).count()
+        << " ms";
+}
+
 TEST_F(ComOperationTest, CopsCancelStopsOnlyAnOperatorSearch)
 {
     firmware([](stick::Firmware& fw) {
