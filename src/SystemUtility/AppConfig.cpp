@@ -463,8 +463,16 @@ void AppConfig::storeFailed(const QString& reason)
     platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(kPasswordsInMemoryNotification), nullptr,
                                                         {{QStringLiteral("REASON"), reason}});
     // The files may already list an order the store did not follow.
-    writeUserApnListToFile();
-    if (!_strIMSIRetain.isEmpty())
+    auto misleads = [this](const QList<APNInfoPtr>& list, const QString& listKey, bool simList) {
+        for (int i = 0; i < list.size(); ++i) {
+            if (entryMisleads(*list[i], listKey, i, simList))
+                return true;
+        }
+        return false;
+    };
+    if (misleads(_arrUserApnList, kUserListKey, false))
+        writeUserApnListToFile();
+    if (!_strIMSIRetain.isEmpty() && misleads(_arrUserIMSIApnList, imsiListKey(_strIMSIRetain), true))
         writeUserIMSIApnListToFile();
 }
 
