@@ -562,11 +562,17 @@ void AppConfig::syncStep()
             }
         }
         if (want.isEmpty()) {
-            if (slot.kind == Slot::Absent)
+            // A position past the list as read may still hold a password left by
+            // a session whose store was down; the next session would read it.
+            const bool unseen = i < count && i >= known && !(job.simList && presetPassword(*job.profiles[i])) &&
+                                !m_clearedEntries.contains(key);
+            if (slot.kind == Slot::Absent && !unseen)
                 continue;
-            ask(StoreOp::Remove, key, QString(), [this, listKey, i](const CredentialStore::Result& r, const QString&) {
-                if (r.ok() || r.error == CredentialStore::Error::NotFound)
+            ask(StoreOp::Remove, key, QString(), [this, listKey, i, key](const CredentialStore::Result& r, const QString&) {
+                if (r.ok() || r.error == CredentialStore::Error::NotFound) {
                     slotAt(listKey, i) = Slot{};
+                    m_clearedEntries.insert(key);
+                }
                 syncStepDone();
             });
             return;

@@ -189,6 +189,8 @@ private:
     QSet<QString> m_migrationTried;
     // Entries profiles were read from at start: each holds some profile's password.
     QSet<QString> m_claimedEntries;
+    // Entries past a list's end found empty this session.
+    QSet<QString> m_clearedEntries;
     // Last: gone first, so no store answer reaches a store being destroyed.
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };

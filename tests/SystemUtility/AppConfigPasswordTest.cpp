@@ -321,3 +321,32 @@ TEST_F(AppConfigPasswordTest, AProfileMovedWhileTheStoreIsDownNeverGetsAnotherOn
         settle(next);
     }
 }
+
+// A list shortened while the store was down leaves its last entry behind; a
+// profile without a password added there later must not inherit it.
+TEST_F(AppConfigPasswordTest, AnEntryLeftPastTheListGoesBeforeANewProfileTakesItsPlace)
+{
+    writePlist(QStringLiteral("UserAPNList.plist"), QVariantList{profileDict(QStringLiteral("A")), profileDict(QStringLiteral("B"))});
+    store.put(QStringLiteral("UserAPNList/0"), QStringLiteral("pw-a"));
+    store.put(QStringLiteral("UserAPNList/1"), QStringLiteral("pw-b"));
+    store.setAvailable(false);
+    {
+        AppConfig config(&store);
+        config.deleteSingleUserApnItem(1);
+        settle(config);
+    }
+    store.setAvailable(true);
+    {
+        AppConfig config(&store);
+        config.addUserAPNItem(profile(QStringLiteral("C")));
+        settle(config);
+        const int asked = store.requests();
+        config.writeUserApnListToFile();
+        settle(config);
+        EXPECT_EQ(store.requests(), asked); // found empty once, not asked at every save
+    }
+    AppConfig next(&store);
+    ASSERT_EQ(accounts(next.getUserApnList()), (QStringList{"A", "C"}));
+    EXPECT_EQ(passwordOf(next, next.getUserApnList()[0]), QStringLiteral("pw-a"));
+    EXPECT_EQ(passwordOf(next, next.getUserApnList()[1]), QStringLiteral(""));
+}
