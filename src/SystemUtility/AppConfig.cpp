@@ -291,6 +291,7 @@ QList<APNInfoPtr> AppConfig::profilesFromArray(const QVariantList& array, const 
         } else {
             // Read from the store only when it is needed.
             info->strPasswordKey = credentialKey(listKey, static_cast<int>(out.size()));
+            m_claimedEntries.insert(info->strPasswordKey);
         }
         entries.append(slot);
         out.append(info);
@@ -305,11 +306,29 @@ QList<APNInfoPtr> AppConfig::profilesFromArray(const QVariantList& array, const 
     return out;
 }
 
-QVariantList AppConfig::arrayFromProfiles(const QList<APNInfoPtr>& list, bool simList)
+// Whether the next session, reading the profile's entry by its position,
+// could find another profile's password there.
+bool AppConfig::entryMisleads(const APNInfo& info, const QString& listKey, int position, bool simList) const
+{
+    const QString key = credentialKey(listKey, position);
+    if (passwordPending(info) && info.strPasswordKey == key)
+        return false;
+    if (simList && presetPassword(info))
+        return false;
+    const QList<Slot> known = m_slots.value(listKey);
+    const Slot slot = position < known.size() ? known[position] : Slot{};
+    if (slot.kind == Slot::Holds)
+        return passwordPending(info) || slot.secret != wantedSecret(info, simList);
+    // Unknown: misleading when a profile read at start was to take its password from there.
+    return slot.kind == Slot::Unknown && m_claimedEntries.contains(key);
+}
+
+QVariantList AppConfig::arrayFromProfiles(const QList<APNInfoPtr>& list, const QString& listKey, bool simList)
 {
     QVariantList array;
     for (const APNInfoPtr& p : list) {
         APNInfo& info = *p;
+        const int position = static_cast<int>(array.size());
         QVariantMap dict{
             {kAccount, orEmpty(info.strAccount)},
             {kMCCMNC, orEmpty(info.strMCCMNC)},
@@ -327,6 +346,11 @@ QVariantList AppConfig::arrayFromProfiles(const QList<APNInfoPtr>& list, bool si
             else
                 dict.insert(kPassword, info.strLegacyPassword);
         }
+        // With the store down its entries cannot follow a move: an empty
+        // password here keeps the next session from reading another
+        // profile's entry for this one.
+        if (m_storeDown && !dict.contains(kPassword) && entryMisleads(info, listKey, position, simList))
+            dict.insert(kPassword, QStringLiteral(""));
         array.append(dict);
     }
     return array;
@@ -438,6 +462,18 @@ void AppConfig::storeFailed(const QString& reason)
     CNSLOG(CNSLOG_ERROR, "password store error!!! passwords are kept in memory: %s", qUtf8Printable(reason));
     platform::NotificationCenter::defaultCenter().post(QString::fromLatin1(kPasswordsInMemoryNotification), nullptr,
                                                         {{QStringLiteral("REASON"), reason}});
+    // The files may already list an order the store did not follow.
+    auto misleads = [this](const QList<APNInfoPtr>& list, const QString& listKey, bool simList) {
+        for (int i = 0; i < list.size(); ++i) {
+            if (entryMisleads(*list[i], listKey, i, simList))
+                return true;
+        }
+        return false;
+    };
+    if (misleads(_arrUserApnList, kUserListKey, false))
+        writeUserApnListToFile();
+    if (!_strIMSIRetain.isEmpty() && misleads(_arrUserIMSIApnList, imsiListKey(_strIMSIRetain), true))
+        writeUserIMSIApnListToFile();
 }
 
 // ---- bringing the lists' passwords into the store ----
@@ -526,11 +562,17 @@ void AppConfig::syncStep()
             }
         }
         if (want.isEmpty()) {
-            if (slot.kind == Slot::Absent)
+            // A position past the list as read may still hold a password left by
+            // a session whose store was down; the next session would read it.
+            const bool unseen = i < count && i >= known && !(job.simList && presetPassword(*job.profiles[i])) &&
+                                !m_clearedEntries.contains(key);
+            if (slot.kind == Slot::Absent && !unseen)
                 continue;
-            ask(StoreOp::Remove, key, QString(), [this, listKey, i](const CredentialStore::Result& r, const QString&) {
-                if (r.ok() || r.error == CredentialStore::Error::NotFound)
+            ask(StoreOp::Remove, key, QString(), [this, listKey, i, key](const CredentialStore::Result& r, const QString&) {
+                if (r.ok() || r.error == CredentialStore::Error::NotFound) {
                     slotAt(listKey, i) = Slot{};
+                    m_clearedEntries.insert(key);
+                }
                 syncStepDone();
             });
             return;
@@ -628,7 +670,7 @@ void AppConfig::dropLegacyPassword(const QString& IMSI, int position, const QStr
 
 int AppConfig::writeUserApnListToFile()
 {
-    QVariantList array = arrayFromProfiles(_arrUserApnList, false);
+    QVariantList array = arrayFromProfiles(_arrUserApnList, kUserListKey, false);
     if (!PropertyList::writeFile(_strUserAPNListFilePath, array)) {
         CNSLOG(CNSLOG_ERROR, "file write error!!!");
         return 1;
@@ -643,7 +685,7 @@ int AppConfig::writeUserIMSIApnListToFile()
     if (_strIMSIRetain.isEmpty())
         return 1;
     QVariantMap file = PropertyList::readFile(_strUserIMSIApnListFilePath).toMap();
-    file.insert(_strIMSIRetain, arrayFromProfiles(_arrUserIMSIApnList, true));
+    file.insert(_strIMSIRetain, arrayFromProfiles(_arrUserIMSIApnList, imsiListKey(_strIMSIRetain), true));
     if (!PropertyList::writeFile(_strUserIMSIApnListFilePath, file)) {
         CNSLOG(CNSLOG_ERROR, "file write error!!!");
         return 1;

@@ -140,7 +140,8 @@ private:
     };
 
     QList<APNInfoPtr> profilesFromArray(const QVariantList& array, const QString& listKey, bool simList, bool* legacy);
-    QVariantList arrayFromProfiles(const QList<APNInfoPtr>& list, bool simList);
+    QVariantList arrayFromProfiles(const QList<APNInfoPtr>& list, const QString& listKey, bool simList);
+    bool entryMisleads(const APNInfo& info, const QString& listKey, int position, bool simList) const;
     std::optional<QString> presetPassword(const APNInfo& info) const;
     QString wantedSecret(const APNInfo& info, bool simList) const;
     bool boolSetting(const char* key, bool defaultOn);
@@ -186,6 +187,10 @@ private:
     bool m_legacyMoved = false;
     bool m_migrateOtherIMSIs = false;
     QSet<QString> m_migrationTried;
+    // Entries profiles were read from at start: each holds some profile's password.
+    QSet<QString> m_claimedEntries;
+    // Entries past a list's end found empty this session.
+    QSet<QString> m_clearedEntries;
     // Last: gone first, so no store answer reaches a store being destroyed.
     std::unique_ptr<QObject> m_context = std::make_unique<QObject>();
 };

@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include "ConnectorTestSupport.h"
 #include "PropertyList.h"
 #include "TrafficStatics.h"
@@ -155,6 +159,33 @@ TEST_F(TrafficStore, AFileThatCannotBeMadeLeavesTheFiguresInMemory)
     EXPECT_FALSE(store.updateDateStatisticsWithItem({6, 0, 0, 0, 0}, noon));
     EXPECT_EQ(store.searchADateDictionaryForKey("2026-12-18").toMap().value("NOROAMING SENDBYTES").toULongLong(), 11u);
     QFile::remove(folder);
+}
+
+// A write that fails on a file that still reads (a full disk): the figures
+// in memory are newer than the file's, and a query in between loses none.
+TEST_F(TrafficStore, AQueryAfterAFailedWriteKeepsTheBookingsNotYetWritten)
+{
+    TrafficStatics store = at(noon);
+    ASSERT_TRUE(store.updateDateStatisticsWithItem({5, 0, 0, 0, 0}, noon));
+    auto sent = [&](const QVariantList& days) {
+        return days.value(0).toMap().value("2026-12-18").toMap().value("NOROAMING SENDBYTES").toULongLong();
+    };
+    {
+        // Nothing longer than a few bytes can be written for now.
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = store.updateDateStatisticsWithItem({6, 0, 0, 0, 0}, noon);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldSignal);
+        ASSERT_FALSE(written);
+    }
+    EXPECT_EQ(sent(store.arrayDateStatisticsFromDate(noon, noon)), 11u);
+    ASSERT_TRUE(store.updateDateStatisticsWithItem({1, 0, 0, 0, 0}, noon));
+    EXPECT_EQ(onDisk().value("2026-12-18").toMap().value("NOROAMING SENDBYTES").toULongLong(), 12u);
 }
 
 TEST_F(TrafficStore, TotalsAreKeptInTheSystemConfiguration)

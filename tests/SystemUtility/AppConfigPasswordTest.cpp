@@ -274,3 +274,79 @@ TEST_F(AppConfigPasswordTest, ASaveArrivingWhileTheStoreIsBusyWaitsItsTurn)
     EXPECT_EQ(passwordOf(next, next.getUserApnList()[0]), QStringLiteral("pw-second"));
     EXPECT_EQ(passwordOf(next, next.getUserApnList()[1]), QStringLiteral("pw-first"));
 }
+
+// The store's entries are by position. Profiles that move while the store is
+// down (added, deleted, made the default) cannot take their entries along, so
+// the next session with a working store must not read another profile's
+// password for them; and a store that fails in the middle of bringing a new
+// order into it leaves the same mismatch behind.
+TEST_F(AppConfigPasswordTest, AProfileMovedWhileTheStoreIsDownNeverGetsAnotherOnesPassword)
+{
+    struct Case {
+        const char* name;
+        bool failMidway; // the store works at first and fails on the read the reorder needs
+    };
+    for (const Case& c : {Case{"down from the start", false}, Case{"fails while following a reorder", true}}) {
+        SCOPED_TRACE(c.name);
+        writePlist(QStringLiteral("UserAPNList.plist"), QVariantList{profileDict(QStringLiteral("Kept")), profileDict(QStringLiteral("Other"))});
+        platform::MemoryCredentialStore fresh;
+        fresh.put(QStringLiteral("UserAPNList/0"), QStringLiteral("pw-kept"));
+        fresh.put(QStringLiteral("UserAPNList/1"), QStringLiteral("pw-other"));
+        fresh.setAvailable(c.failMidway);
+        {
+            AppConfig config(&fresh);
+            if (c.failMidway) {
+                fresh.hold();
+                // Other moves to the top: its password is read before entry 0 is reused.
+                config.setDefaultUserApnItemsByIndex(1);
+                fresh.setAvailable(false);
+                fresh.release();
+            } else {
+                config.addUserAPNItem(profile(QStringLiteral("A"), QStringLiteral("pw-a")));
+                config.setDefaultUserApnItemsByIndex(2);
+            }
+            settle(config);
+            EXPECT_TRUE(config.passwordsInMemoryOnly());
+        }
+        fresh.setAvailable(true);
+        AppConfig next(&fresh);
+        const QStringList order = accounts(next.getUserApnList());
+        const QHash<QString, QString> own{{"Kept", "pw-kept"}, {"Other", "pw-other"}, {"A", "pw-a"}};
+        for (int i = 0; i < order.size(); ++i) {
+            SCOPED_TRACE(order[i].toStdString());
+            const QString got = passwordOf(next, next.getUserApnList()[i]);
+            // Its own password or none (it could not be kept), never another profile's.
+            EXPECT_TRUE(got.isEmpty() || got == own.value(order[i])) << got.toStdString();
+        }
+        settle(next);
+    }
+}
+
+// A list shortened while the store was down leaves its last entry behind; a
+// profile without a password added there later must not inherit it.
+TEST_F(AppConfigPasswordTest, AnEntryLeftPastTheListGoesBeforeANewProfileTakesItsPlace)
+{
+    writePlist(QStringLiteral("UserAPNList.plist"), QVariantList{profileDict(QStringLiteral("A")), profileDict(QStringLiteral("B"))});
+    store.put(QStringLiteral("UserAPNList/0"), QStringLiteral("pw-a"));
+    store.put(QStringLiteral("UserAPNList/1"), QStringLiteral("pw-b"));
+    store.setAvailable(false);
+    {
+        AppConfig config(&store);
+        config.deleteSingleUserApnItem(1);
+        settle(config);
+    }
+    store.setAvailable(true);
+    {
+        AppConfig config(&store);
+        config.addUserAPNItem(profile(QStringLiteral("C")));
+        settle(config);
+        const int asked = store.requests();
+        config.writeUserApnListToFile();
+        settle(config);
+        EXPECT_EQ(store.requests(), asked); // found empty once, not asked at every save
+    }
+    AppConfig next(&store);
+    ASSERT_EQ(accounts(next.getUserApnList()), (QStringList{"A", "C"}));
+    EXPECT_EQ(passwordOf(next, next.getUserApnList()[0]), QStringLiteral("pw-a"));
+    EXPECT_EQ(passwordOf(next, next.getUserApnList()[1]), QStringLiteral(""));
+}

@@ -201,7 +201,9 @@ QVariantList TrafficStatics::arrayDateStatisticsFromDate(const QDateTime& from, 
 {
     const QString first = dayKey(from);
     const QString last = dayKey(to);
-    _dictDateTraffics = getDateTrafficsDictionary();
+    // After a failed write the figures in memory are newer than the file's.
+    if (!m_unsaved)
+        _dictDateTraffics = getDateTrafficsDictionary();
     const QVariantMap& days = _dictDateTraffics;
     const QString creation = key(kCreationTime);
     auto has = [&](const QString& day) { return day != creation && days.contains(day); };
