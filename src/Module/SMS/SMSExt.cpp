@@ -9,7 +9,7 @@
 #include "AppConfig.h"
 #include "CNSLog.h"
 #include "PropertyList.h"
-#include "SMSStorage.h"
+#include "StoreNotice.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ void SMSExt::readFile()
         }
     }
     // Every SIM's messages are in that file: it is kept, never written over.
-    _strMovedAside = SMSStorage::moveDamagedFileAside(_strStorePath, damage);
+    _strMovedAside = StoreNotice::setAside(_strStorePath, damage);
     _blWriteBlocked = _strMovedAside.isEmpty();
 }
 

@@ -71,15 +71,10 @@ QVariantList SMSStorage::getMessageDictListByBoxType(const QString& box) const
     return out;
 }
 
-QString SMSStorage::moveDamagedFileAside(const QString& path, const QString& why)
-{
-    // Keep the damaged file for the user instead of writing over it.
-    return StoreNotice::setAside(path, why);
-}
-
 void SMSStorage::moveAside(const QString& why)
 {
-    const QString aside = moveDamagedFileAside(_strLocalMessagePath, why);
+    // Keep the damaged file for the user instead of writing over it.
+    const QString aside = StoreNotice::setAside(_strLocalMessagePath, why);
     if (!aside.isEmpty())
         _strMovedAside = aside;
 }

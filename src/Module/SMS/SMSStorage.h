@@ -47,9 +47,6 @@ public:
 
     // The file key of a box ("DRAFT" for "DRAFTDBOX", "ACHIEVEBOX" for "ACHIVEBOX").
     static QString fileKeyOfBox(const QString& box);
-    // Renames a damaged store file beside itself so nothing writes over it; the new
-    // path, or empty when it could not be moved.
-    static QString moveDamagedFileAside(const QString& path, const QString& why);
 
 private:
     SMSStorage(const QString& imsi, const QString& path);
